@@ -1,0 +1,3 @@
+#include "formats/probe.h"
+
+bool probe_exif(ProbeContext&) { return false; }

@@ -1,0 +1,3 @@
+#include "formats/probe.h"
+
+bool probe_gif(ProbeContext&) { return false; }

@@ -1,0 +1,3 @@
+#include "formats/probe.h"
+
+bool probe_mng(ProbeContext&) { return false; }

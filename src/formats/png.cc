@@ -1,0 +1,159 @@
+// PNG: signature, the first chunk's header fields, then a walk over the
+// chunks to the end of the file. The verdict is OK when the first chunk is
+// IHDR and the last complete chunk header is IEND.
+#include <cstring>
+
+#include "formats/probe.h"
+
+namespace {
+
+const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Lengths of 2^31 and more are invalid in PNG.
+constexpr uint32_t MAX_CHUNK_LENGTH = 0x7FFFFFFFu;
+
+// Chunk types compare without regard to the case of their letters.
+bool type_is(const unsigned char* type, const char* name) {
+  for (int i = 0; i < 4; ++i) {
+    unsigned char a = type[i], b = static_cast<unsigned char>(name[i]);
+    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + 32);
+    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+const char* colour_label(unsigned colour_type) {
+  switch (colour_type) {
+    case 0: return "Grayscale\t";
+    case 2: return "True Color\t";
+    case 3: return "Index Colormap\t";
+    case 4: return "Grayscale+Alpha\t";
+    case 6: return "True Color+Alpha\t";
+    default: return "unknown\t";
+  }
+}
+
+const char* interlace_label(unsigned method) {
+  switch (method) {
+    case 0: return "Non-Interlaced\t";
+    case 1: return "Interlaced\t";
+    default: return "unknown\t";
+  }
+}
+
+// Writes a view's bytes to the report as they are.
+void report_view(const ProbeContext& ctx, Input view) {
+  unsigned char buf[4096];
+  while (size_t n = view.read(buf, sizeof buf)) ctx.report_bytes(buf, n);
+}
+
+// tEXt: "keyword: [text]\t". The keyword ends at the first zero byte; data
+// without one has no text.
+void report_text(const ProbeContext& ctx, Input data) {
+  Input keyword = data.rewound();
+  size_t end = data.size();
+  if (keyword.find(0)) end = keyword.tell();
+  report_view(ctx, data.slice(0, end));
+  ctx.report(": [");
+  if (end < data.size()) report_view(ctx, data.slice(end + 1, data.size() - end - 1));
+  ctx.report("]\t");
+}
+
+// Prints one of the chunks that the report shows; false when the chunk does
+// not suit the picture's colour type.
+bool report_chunk(const ProbeContext& ctx, const unsigned char* type, Input data,
+                  unsigned colour_type) {
+  if (type_is(type, "tEXt")) {
+    report_text(ctx, data);
+    return true;
+  }
+  unsigned char d[8] = {0};  // bytes the chunk does not supply read as 0
+  data.read(d, sizeof d);
+  if (type_is(type, "tIME")) {
+    ctx.report("Time: %04d/%02d/%02d %02d:%02d:%02d\t", d[0] * 256 + d[1], d[2], d[3], d[4],
+               d[5], d[6]);
+  } else if (type_is(type, "sBIT")) {
+    switch (colour_type) {
+      case 0: ctx.report("Original Grayscale Depth: 0x%02x\t", d[0]); break;
+      case 2:
+      case 3:
+        ctx.report("Original True Color Depth: 0x%02x,0x%02x,0x%02x\t", d[0], d[1], d[2]);
+        break;
+      case 4: ctx.report("Original Grayscale+Alpha Depth: 0x%02x,0x%02x\t", d[0], d[1]); break;
+      case 6:
+        ctx.report("Original True Color+Alpha Depth: 0x%02x,0x%02x,0x%02x,0x%02x\t", d[0], d[1],
+                   d[2], d[3]);
+        break;
+      default: return false;
+    }
+  } else if (type_is(type, "tRNS")) {
+    switch (colour_type) {
+      case 0: ctx.report("Transparent Grayscale: 0x%02x\t", d[0]); break;
+      case 2: ctx.report("Transparent True Color: 0x%02x,0x%02x,0x%02x\t", d[0], d[2], d[4]); break;
+      case 3: ctx.report("Transparent Palette(s) [0-%d]\t", static_cast<int>(data.size())); break;
+      default: return false;
+    }
+  } else if (type_is(type, "gAMA")) {
+    ctx.report("Gamma: %f\n", static_cast<int32_t>(be32(d)) * 0.00001);
+  }
+  return true;
+}
+
+bool is_reported_chunk(const unsigned char* type) {
+  return type_is(type, "tEXt") || type_is(type, "tIME") || type_is(type, "sBIT") ||
+         type_is(type, "tRNS") || type_is(type, "gAMA");
+}
+
+}  // namespace
+
+bool probe_png(ProbeContext& ctx) {
+  Input& in = ctx.in;
+  unsigned char signature[8];
+  if (!in.read_exact(signature, 8) || std::memcmp(signature, PNG_SIGNATURE, 8) != 0) return false;
+
+  FileEntry& e = ctx.entry;
+  ctx.report("%s:\tPNG:\t", e.name.c_str());
+  e.format = format_code::PNG;
+
+  // The first chunk: its header, then the header fields from its data.
+  unsigned char header[8] = {0};
+  bool have_header = in.read_exact(header, 8);
+  e.status = have_header && type_is(header + 4, "IHDR") ? 1 : 0;
+  unsigned char last_type[4] = {0};
+  if (have_header) std::memcpy(last_type, header + 4, 4);
+
+  uint32_t length = have_header ? be32(header) : 0;
+  unsigned char ihdr[13] = {0};
+  in.read(ihdr, length < sizeof ihdr ? length : sizeof ihdr);
+  bool walk = have_header && length <= MAX_CHUNK_LENGTH;
+  if (length > sizeof ihdr) walk = walk && in.skip(length - sizeof ihdr);
+  walk = walk && in.skip(4);  // check value, never examined
+
+  e.width = static_cast<int32_t>(be32(ihdr));
+  e.height = static_cast<int32_t>(be32(ihdr + 4));
+  unsigned colour_type = ihdr[9];
+  ctx.report("%ldx%ldpixels ", static_cast<long>(e.width), static_cast<long>(e.height));
+  ctx.report("%dbits colors\t", ihdr[8]);
+  ctx.report("%s", colour_label(colour_type));
+  ctx.report("%s", interlace_label(ihdr[12]));
+
+  while (walk) {
+    if (!in.read_exact(header, 8)) break;
+    std::memcpy(last_type, header + 4, 4);
+    length = be32(header);
+    if (length > MAX_CHUNK_LENGTH) {
+      e.status = 0;
+      break;
+    }
+    Input data = in.slice(in.tell(), length);
+    if (ctx.info() && is_reported_chunk(header + 4)) {
+      if (!report_chunk(ctx, header + 4, data, colour_type)) e.status = 0;
+    }
+    walk = in.skip(length) && in.skip(4);
+  }
+  if (!type_is(last_type, "IEND")) e.status = 0;
+
+  ctx.report_verdict();
+  return true;
+}

@@ -1,0 +1,49 @@
+// Runs a probe over bytes built in a test and captures its report.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "formats/probe.h"
+
+struct ProbeRun {
+  bool taken = false;
+  std::string report;
+  FileEntry entry;
+};
+
+inline ProbeRun run_probe(ProbeFunction probe, const std::string& bytes, Mode mode = Mode::Info,
+                          const std::string& name = "t") {
+  ProbeRun run;
+  run.entry.name = name;
+  run.entry.size = static_cast<int64_t>(bytes.size());
+  RunOptions options;
+  options.mode = mode;
+  char* text = nullptr;
+  size_t text_size = 0;
+  std::FILE* out = open_memstream(&text, &text_size);
+  // A copy of exactly the input's size, so that an over-read is caught.
+  unsigned char* copy = static_cast<unsigned char*>(std::malloc(bytes.size() + 1));
+  if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+  ProbeContext ctx{run.entry, options, Input(copy, bytes.size()), out};
+  run.taken = probe(ctx);
+  std::fclose(out);
+  run.report.assign(text, text_size);
+  std::free(text);
+  std::free(copy);
+  return run;
+}
+
+// Big- and little-endian bytes for building fixtures.
+inline std::string be32s(uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+inline std::string be16s(uint32_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
+inline std::string le32s(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+inline std::string le16s(uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }

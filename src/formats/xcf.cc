@@ -1,0 +1,3 @@
+#include "formats/probe.h"
+
+bool probe_xcf(ProbeContext&) { return false; }

@@ -1,0 +1,37 @@
+// Runs the built program under one of its names, in a scratch directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Starts PROGRAM_DIR/<name> with args in directory cwd, feeding `input` on
+// standard input (nothing when empty: standard input is then at its end).
+ProgramResult run_program_as(const std::string& name, const std::vector<std::string>& args,
+                             const std::string& cwd, const std::string& input = "");
+
+// A fresh directory, removed with everything in it at the end of the test.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  const std::string& path() const { return path_; }
+  // Writes a file (relative to the directory); creates parent directories.
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  std::vector<std::string> list() const;  // sorted names of the top level
+
+ private:
+  std::string path_;
+};
+
+// Bytes of a small sound PNG of the given size.
+std::string tiny_png(uint32_t width, uint32_t height);
+// Shift-JIS bytes to UTF-8, for readable assertions.
+std::string sjis(const std::string& utf8);
