@@ -26,7 +26,8 @@ ProgramResult run_program_as(const std::string& name, const std::vector<std::str
   std::string in_path = io.path() + "/in", out_path = io.path() + "/out",
               err_path = io.path() + "/err";
   io.write("in", input);
-  std::string program = std::string(PROGRAM_DIR) + "/" + name;
+  std::string program =
+      name.find('/') != std::string::npos ? name : std::string(PROGRAM_DIR) + "/" + name;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -10,7 +10,7 @@ struct ProgramResult {
   std::string err;
 };
 
-// Starts PROGRAM_DIR/<name> with args in directory cwd, feeding `input` on
+// Starts PROGRAM_DIR/<name> (or <name> itself when it holds a "/") with args in directory cwd, feeding `input` on
 // standard input (nothing when empty: standard input is then at its end).
 ProgramResult run_program_as(const std::string& name, const std::vector<std::string>& args,
                              const std::string& cwd, const std::string& input = "");

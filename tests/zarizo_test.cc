@@ -1,14 +1,128 @@
+// The program as a user starts it: names, options, arguments, directories.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "program_runner.h"
 
-TEST(Zarizo, ReportsPngAndNotPictures) {
+namespace {
+
+const std::string NOT_PICTURE = ":\t " + sjis("画像ファイルではありません．") + "\n";
+
+std::string png_line(const std::string& name, int w, int h) {
+  return name + ":\tPNG:\t" + std::to_string(w) + "x" + std::to_string(h) +
+         "pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n";
+}
+
+}  // namespace
+
+TEST(Zarizo, ReportsPicturesAndEverythingElse) {
   ScratchDir dir;
   dir.write("a.png", tiny_png(3, 2));
   dir.write("notes.txt", "hello");
-  ProgramResult r = run_program_as("zarizo", {"a.png", "notes.txt"}, dir.path());
+  dir.write("empty", "");
+  dir.write("prog.exe", "MZ" + tiny_png(1, 1));
+  dir.write("sub/b.png", tiny_png(5, 4));
+  ProgramResult r = run_program_as(
+      "zarizo", {"a.png", "notes.txt", "empty", "prog.exe", "sub", "missing.png", "nodir/a.png"},
+      dir.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "a.png:\tPNG:\t3x2pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n"
-                   "notes.txt:\t " + sjis("画像ファイルではありません．") + "\n");
+  EXPECT_EQ(r.out, png_line("a.png", 3, 2) + "notes.txt" + NOT_PICTURE + "empty" + NOT_PICTURE +
+                       "prog.exe" + NOT_PICTURE + "sub" + NOT_PICTURE + "missing.png" +
+                       NOT_PICTURE + "a.png" + NOT_PICTURE);
   EXPECT_EQ(r.err, "");
+}
+
+TEST(Zarizo, EntersEachArgumentsDirectoryAndComesBack) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  dir.write("sub/deep/a.png", tiny_png(2, 2));
+  dir.write("sub/a.png", tiny_png(3, 3));
+  ProgramResult r = run_program_as(
+      "zarizo", {"sub\\deep\\a.png", "a.png", "sub/a.png", dir.path() + "/sub/deep/a.png"},
+      dir.path());
+  EXPECT_EQ(r.out, png_line("a.png", 2, 2) + png_line("a.png", 1, 1) + png_line("a.png", 3, 3) +
+                       png_line("a.png", 2, 2));
+}
+
+TEST(Zarizo, ExpandsWildcardsItself) {
+  ScratchDir dir;
+  dir.write("sub/b.PNG", tiny_png(2, 2));
+  dir.write("sub/a.png", tiny_png(1, 1));
+  dir.write("sub/.hidden.png", tiny_png(9, 9));
+  dir.write("sub/c.txt", "x");
+  dir.write("sub/d.png/inner.png", tiny_png(9, 9));  // a directory
+  ProgramResult r = run_program_as("zarizo", {"sub/*.png", "sub/?.txt", "*.gif"}, dir.path());
+  EXPECT_EQ(r.out, png_line("a.png", 1, 1) + png_line("b.PNG", 2, 2) + "c.txt" + NOT_PICTURE +
+                       "*.gif" + NOT_PICTURE);
+}
+
+TEST(Zarizo, BannerWithoutArguments) {
+  ScratchDir dir;
+  for (std::string name : {"zarizo", "diziv", "zuveve"}) {
+    ProgramResult r = run_program_as(name, {}, dir.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Pixolan (" + name + ") Ver.1.5.2\nusage: " + name +
+                         " [-i|-r|-o|-h] [-v|-V] [-u] [-D[1|2]] [-f format] file...\n");
+  }
+  // Options alone: no banner, nothing written anywhere.
+  ProgramResult r = run_program_as("diziv", {"-D1"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_TRUE(dir.list().empty());
+}
+
+TEST(Zarizo, ModeFollowsTheProgramNameInAnyCase) {
+  ScratchDir dir;
+  ASSERT_EQ(symlink(PROGRAM_DIR "/zarizo", (dir.path() + "/DIZIV.EXE").c_str()), 0);
+  ASSERT_EQ(symlink(PROGRAM_DIR "/zarizo", (dir.path() + "/other").c_str()), 0);
+  dir.write("pics/a.png", tiny_png(1, 1));
+  // Started as DIZIV, -v shows the template and asks before anything else.
+  ProgramResult r = run_program_as(dir.path() + "/DIZIV.EXE", {"-v", "a.png"}, dir.path() + "/pics",
+                                   "n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "Format: [%D-%b-img%x.%e] ");
+  EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:n\n");
+  // Under another name the mode is Info.
+  r = run_program_as(dir.path() + "/other", {"a.png"}, dir.path() + "/pics");
+  EXPECT_EQ(r.out, png_line("a.png", 1, 1));
+}
+
+TEST(Zarizo, StartPromptShowsTheTemplateThatWillBeUsed) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  // End of input counts as no.
+  ProgramResult r = run_program_as("diziv", {"-V", "-f", "abc", "a.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "Format: [abc.%e] ");
+  EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:\n");
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
+}
+
+TEST(Zarizo, OptionErrorsStopBeforeAnyFile) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  const std::string unknown = sjis("不明なオプション．") + "\n";
+  const std::string bad = sjis("不正なフォーマット．") + "\n";
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    int exit_code;
+    std::string err;
+  } cases[] = {
+      {"zarizo", {"a.png", "-x"}, 3, unknown},
+      {"diziv", {"a.png", "-"}, 3, unknown},
+      {"diziv", {"a.png", "-f"}, 3, unknown},
+      {"diziv", {"-f", "x", "a.png", "-f", "y"}, 0, sjis("フォーマットの数が多すぎます．") + "\n"},
+      {"diziv", {"-f", "a<b", "a.png"}, 3, bad},
+      {"zarizo", {"-f", "%b", "a.png"}, 3, bad},
+      {"zuveve", {"-f", std::string(2000, 'n'), "a.png"}, 3, bad},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = run_program_as(c.program, c.args, dir.path());
+    EXPECT_EQ(r.exit_code, c.exit_code) << testing::PrintToString(c.args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
+  }
 }

@@ -1,0 +1,145 @@
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/file_entry.h"
+#include "driver/messages.h"
+
+namespace {
+
+struct Parsed {
+  OptionResult result;
+  RunOptions options;
+};
+
+Parsed parse(const std::string& program, std::vector<std::string> args) {
+  Parsed p;
+  p.options.program_name = program;
+  p.options.mode = mode_of_program(program);
+  args.insert(args.begin(), "/usr/bin/" + program);
+  p.result = read_options(args, p.options);
+  return p;
+}
+
+}  // namespace
+
+TEST(CommandLine, ProgramNameAndMode) {
+  EXPECT_EQ(program_name_of("/usr/local/bin/zarizo"), "zarizo");
+  EXPECT_EQ(program_name_of("C:\\TOOLS\\DIZIV.EXE"), "DIZIV");
+  EXPECT_EQ(program_name_of("a.b/zuveve.x.exe"), "zuveve.x");
+  EXPECT_EQ(mode_of_program("zarizo"), Mode::Info);
+  EXPECT_EQ(mode_of_program("DIZIV"), Mode::Rename);
+  EXPECT_EQ(mode_of_program("ZuVeVe"), Mode::Html);
+  EXPECT_EQ(mode_of_program("other"), Mode::None);
+}
+
+TEST(CommandLine, ModeOptionsApplyInOrder) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    Mode mode;
+  } cases[] = {
+      {"diziv", {"-r"}, Mode::Restore},       {"diziv", {"-o"}, Mode::Restore},
+      {"diziv", {"-h"}, Mode::Rename},        {"zarizo", {"-h", "-o", "-r"}, Mode::Info},
+      {"zuveve", {"-i", "-o"}, Mode::Html},   {"other", {}, Mode::Info},
+      {"other", {"-r", "-o"}, Mode::Restore}, {"other", {"-o", "-r"}, Mode::Restore},
+      {"other", {"-h", "-o"}, Mode::Html},    {"other", {"-i", "-h"}, Mode::Info},
+      {"other", {"-r"}, Mode::Rename},        {"DIZIV", {"-r"}, Mode::Restore},
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse(c.program, c.args);
+    EXPECT_TRUE(p.result.ok);
+    EXPECT_EQ(p.options.mode, c.mode) << c.program << " " << testing::PrintToString(c.args);
+  }
+}
+
+TEST(CommandLine, SettingOptions) {
+  EXPECT_EQ(parse("diziv", {}).options.date_source, 2);
+  EXPECT_EQ(parse("diziv", {"-D1"}).options.date_source, 1);
+  EXPECT_EQ(parse("diziv", {"-D2"}).options.date_source, 2);
+  EXPECT_EQ(parse("diziv", {"-D"}).options.date_source, 0);
+  EXPECT_EQ(parse("diziv", {"-D3"}).options.date_source, 0);
+  EXPECT_EQ(parse("diziv", {"-verbose"}).options.verbosity, 1);
+  EXPECT_EQ(parse("diziv", {"-v", "-V"}).options.verbosity, 2);
+  EXPECT_TRUE(parse("diziv", {"-u"}).options.make_undo);
+
+  Parsed p = parse("diziv", {"a.jpg", "-fx", "abc", "b.jpg"});
+  EXPECT_TRUE(p.result.ok);
+  EXPECT_EQ(p.options.name_template, "abc.%e");
+  EXPECT_FALSE(p.options.template_from_file);
+  EXPECT_EQ(parse("diziv", {"-f", "abc.%e"}).options.name_template, "abc.%e");
+  EXPECT_EQ(parse("diziv", {"-f", "%e"}).options.name_template, "%e.%e");
+  EXPECT_TRUE(parse("diziv", {}).options.template_from_file);
+  // The template after -f is never read as an option.
+  EXPECT_TRUE(parse("diziv", {"-f", "-x"}).result.ok);
+}
+
+TEST(CommandLine, Errors) {
+  std::string long_template(1021, 'a');  // 1024 bytes with ".%e"
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    int exit_code;
+    const char* message;
+  } cases[] = {
+      {"zarizo", {"-x"}, 3, messages::UNKNOWN_OPTION},
+      {"zarizo", {"-"}, 3, messages::UNKNOWN_OPTION},
+      {"zarizo", {"-d"}, 3, messages::UNKNOWN_OPTION},
+      {"zarizo", {"-F", "x"}, 3, messages::UNKNOWN_OPTION},
+      {"diziv", {"-f"}, 3, messages::UNKNOWN_OPTION},
+      {"diziv", {"-f", "a", "-f", "b"}, 0, messages::TOO_MANY_FORMATS},
+      {"zarizo", {"-f", "a/b"}, 3, messages::BAD_FORMAT},
+      {"zuveve", {"-f", "%b"}, 3, messages::BAD_FORMAT},
+      {"diziv", {"-f", "%b.%e"}, 3, messages::BAD_FORMAT},
+      {"diziv", {"-f", long_template}, 3, messages::BAD_FORMAT},
+  };
+  for (const char* bad : {"\\", "/", ":", ";", "*", "?", "\"", "<", ">", "|"}) {
+    Parsed p = parse("diziv", {"-f", std::string("x") + bad});
+    EXPECT_FALSE(p.result.ok) << bad;
+    EXPECT_EQ(p.result.exit_code, 3);
+  }
+  for (const Case& c : cases) {
+    Parsed p = parse(c.program, c.args);
+    EXPECT_FALSE(p.result.ok) << testing::PrintToString(c.args);
+    EXPECT_EQ(p.result.exit_code, c.exit_code);
+    EXPECT_STREQ(p.result.message, c.message);
+  }
+  EXPECT_TRUE(parse("diziv", {"-f", std::string(1020, 'a')}).result.ok);
+}
+
+TEST(CommandLine, FileArgumentsAndDirectories) {
+  EXPECT_EQ(file_arguments({"p", "a", "-v", "-f", "t", "b", "-fx", "u", "c"}),
+            (std::vector<std::string>{"a", "b", "c"}));
+
+  struct Case {
+    std::string arg, dir, file;
+  } cases[] = {
+      {"a.jpg", "", "a.jpg"},
+      {"dir\\sub\\a.jpg", "dir/sub", "a.jpg"},
+      {"dir/sub/a.jpg", "dir/sub", "a.jpg"},
+      {"dir\\sub/a.jpg", "dir/sub", "a.jpg"},
+      {"/a.jpg", "/", "a.jpg"},
+      {"sub/", "sub", ""},
+  };
+  for (const Case& c : cases) {
+    std::string dir, file;
+    split_argument(c.arg, &dir, &file);
+    EXPECT_EQ(dir, c.dir) << c.arg;
+    EXPECT_EQ(file, c.file) << c.arg;
+  }
+}
+
+TEST(FileEntry, SplitsNames) {
+  struct Case {
+    std::string name, base, extension;
+  } cases[] = {
+      {"photo.jpeg", "photo", "jpeg"}, {"a.b.c", "a.b", "c"}, {"README", "README", ""},
+      {".png", "", "png"},             {"x.", "x", ""},
+  };
+  for (const Case& c : cases) {
+    std::string base, extension;
+    split_name(c.name, &base, &extension);
+    EXPECT_EQ(base, c.base) << c.name;
+    EXPECT_EQ(extension, c.extension) << c.name;
+  }
+}
