@@ -29,8 +29,12 @@ bool fill_file_entry(FileEntry& entry, const RunOptions& options, std::FILE* rep
 bool identify_file(FileEntry& entry, const RunOptions& options, std::FILE* report) {
   platform::MappedFile file;
   if (!file.open(entry.name)) return false;
-  Input whole(file.data(), file.size());
+  return identify_data(entry, options, Input(file.data(), file.size()), report);
+}
 
+bool identify_data(FileEntry& entry, const RunOptions& options, const Input& data,
+                   std::FILE* report) {
+  Input whole = data.rewound();
   // Programs are never taken for pictures, whatever follows their header.
   unsigned char head[2];
   if (whole.read(head, 2) == 2 && head[0] == 'M' && head[1] == 'Z') return false;

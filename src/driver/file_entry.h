@@ -42,5 +42,10 @@ bool fill_file_entry(FileEntry& entry, const RunOptions& options, std::FILE* rep
 // Offers the file to the format readers in order. True when one took it.
 bool identify_file(FileEntry& entry, const RunOptions& options, std::FILE* report);
 
+// Offers bytes already read (the whole file) to the format readers.
+class Input;
+bool identify_data(FileEntry& entry, const RunOptions& options, const Input& whole,
+                   std::FILE* report);
+
 // Splits a file name into base name (up to the last ".") and extension.
 void split_name(const std::string& name, std::string* base, std::string* extension);
