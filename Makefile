@@ -2,7 +2,10 @@
 # make test   build, then every test, also under the sanitizers
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build build-sanitize demo test bench clean
+FUZZ_SECONDS ?= 180
+FUZZ_TARGETS = $(basename $(notdir $(wildcard src/*/*_fuzz.cc)))
+
+.PHONY: all build build-sanitize build-fuzz demo test fuzz fuzz-smoke bench clean
 
 all: build
 
@@ -23,9 +26,39 @@ test: build build-sanitize
 	cd build && ctest --output-on-failure -j $(JOBS) </dev/null
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) </dev/null
+	$(MAKE) --no-print-directory fuzz-smoke
+
+# libFuzzer needs clang with its runtime; without them the seed corpora
+# still run above, as tests of the other builds.
+build-fuzz:
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON >/dev/null
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# Every fuzz target for FUZZ_SECONDS seconds, from its seeds and samples/.
+fuzz: build-fuzz
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p build-fuzz/corpus/$$t fuzz/seeds/$${t%_fuzz}; \
+		echo "== $$t ($(FUZZ_SECONDS) s)"; \
+		if ./build-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+			-artifact_prefix=build-fuzz/ build-fuzz/corpus/$$t fuzz/seeds/$${t%_fuzz} samples \
+			>build-fuzz/$$t.log 2>&1; then \
+			grep -E '^Done [0-9]+ runs' build-fuzz/$$t.log; \
+		else \
+			tail -n 40 build-fuzz/$$t.log; echo "$$t found a fault (input saved in build-fuzz/)"; exit 1; \
+		fi; \
+	done
+
+fuzz-smoke:
+	@if echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer-no-link - -o /dev/null 2>/dev/null && \
+	    printf '#include <cstddef>\n#include <cstdint>\nextern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n' | \
+	    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then \
+		$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10; \
+	else \
+		echo "fuzz-smoke: clang with libFuzzer is not installed; skipped"; \
+	fi
 
 bench: build
 	cmake --build build --target perf_tests -j $(JOBS) && ./build/perf_tests
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz
