@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "driver/file_entry.h"
 #include "driver/run_options.h"
@@ -11,6 +12,10 @@ struct HtmlPage {
   std::string file_name;        // program name + ".html"
   std::FILE* file = nullptr;    // open from the first picture to the end
 };
+
+// The text with "<", ">", "&" and "\"" written as entities; every other
+// byte (Shift-JIS ones included) is kept. Never cut.
+std::string escape_html(std::string_view text);
 
 // Adds one recognised picture, creating the page in the current directory
 // on the first one. False when the page cannot be created (the message has

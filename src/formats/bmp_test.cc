@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "formats/probe_test_util.h"
+
+namespace {
+
+// "形式" in Shift-JIS, as the kind labels carry it.
+const std::string KEISHIKI = "\x8c\x60\x8e\xae";
+
+std::string file_header(uint32_t announced) {
+  return "BM" + le32s(announced) + le32s(0) + le32s(54);
+}
+
+struct Win3 {
+  int32_t width = 1;
+  int32_t height = 1;
+  unsigned bits = 24;
+  uint32_t compression = 0;
+  int32_t x_res = 0;
+  int32_t y_res = 0;
+  int32_t used = 0;
+  int32_t important = 0;
+};
+
+// A Windows 3.x information header.
+std::string win3(const Win3& w) {
+  return le32s(40) + le32s(static_cast<uint32_t>(w.width)) + le32s(static_cast<uint32_t>(w.height)) +
+         le16s(1) + le16s(w.bits) + le32s(w.compression) + le32s(0) +
+         le32s(static_cast<uint32_t>(w.x_res)) + le32s(static_cast<uint32_t>(w.y_res)) +
+         le32s(static_cast<uint32_t>(w.used)) + le32s(static_cast<uint32_t>(w.important));
+}
+
+// A whole file: headers, then padding up to `total` bytes.
+std::string bmp(uint32_t announced, const std::string& info, size_t total) {
+  std::string s = file_header(announced) + info;
+  if (s.size() < total) s += std::string(total - s.size(), '\0');
+  return s;
+}
+
+std::string line(const std::string& items) { return "t:\tBMP:\t" + items; }
+
+}  // namespace
+
+TEST(Bmp, Windows3Report) {
+  // 24 bits, 100 x 50: rows of 300 bytes, 15,000 bytes of pixels.
+  Win3 w{.width = 100, .height = 50, .bits = 24, .x_res = 2835, .y_res = 2835};
+  ProbeRun r = run_probe(probe_bmp, bmp(15054, win3(w), 15054));
+  ASSERT_TRUE(r.taken);
+  EXPECT_EQ(r.report, line("Windows 3.x " + KEISHIKI + " 100x50pixels 24bits\t"
+                           "X:2835 Y:2835 [pixels/meter]\tOK\n"));
+  EXPECT_EQ(r.entry.format, 0x700);
+  EXPECT_EQ(r.entry.width, 100);
+  EXPECT_EQ(r.entry.height, 50);
+  EXPECT_EQ(r.entry.status, 1);
+
+  struct Case {
+    Win3 w;
+    std::string items;
+  } cases[] = {
+      {{.width = 2, .height = -3, .bits = 8, .compression = 1, .x_res = 7, .y_res = 0, .used = 16,
+        .important = 5},
+       "2x3pixels 8bits\tRLE8\tColor Index: 5/16\t"},
+      {{.bits = 4, .compression = 2, .important = 3}, "1x1pixels 4bits\tRLE4\tColor Important: 3\t"},
+      {{.bits = 24, .compression = 9, .used = 2, .important = 0}, "1x1pixels 24bits\tOptimized Color Index: 0/2\t"},
+      {{.bits = 16, .compression = 3, .x_res = 1, .y_res = 2},
+       "1x1pixels 16bits\tBit Fields\tX:0001 Y:0002 [pixels/meter]\tColor Mask: 0xf800,0x07e0,0x001f\t"},
+      {{.bits = 24, .compression = 3}, "1x1pixels 24bits\tBit Fields\t"},  // masks only for 16 and 32
+  };
+  for (const Case& c : cases) {
+    std::string masks = le32s(0xF800) + le32s(0x07E0) + le32s(0x001F);
+    ProbeRun cr = run_probe(probe_bmp, bmp(100, win3(c.w) + masks, 2000));
+    EXPECT_EQ(cr.report, line("Windows 3.x " + KEISHIKI + " " + c.items + "OK\n"));
+  }
+}
+
+TEST(Bmp, VerdictComparesTheExpectedSizeWithTheFile) {
+  Win3 pal8{.width = 4, .height = 2, .bits = 8};    // 8 pixel bytes + 1,024 palette + 54
+  Win3 pal16{.width = 4, .height = 2, .bits = 8, .used = 16};  // 8 + 64 + 54
+  Win3 rgb32{.width = 3, .height = 2, .bits = 32};  // 24 + 54
+  Win3 mono{.width = 17, .height = 2, .bits = 1};   // rows of 4 bytes: 8 + 8 + 54
+  struct Case {
+    uint32_t announced;
+    Win3 w;
+    size_t length;
+    const char* verdict;
+  } cases[] = {
+      {1086, pal8, 1086, "OK\n"},
+      {1086, pal8, 1085, "BAD\n"},     // below both sizes
+      {5000, pal8, 1086, "OK\n"},      // announces more, but the computed size fits
+      {100, pal8, 100, "OK\n"},        // announces less than computed: the smaller counts
+      {126, pal16, 126, "OK\n"},
+      {5000, pal16, 125, "BAD\n"},
+      {5000, rgb32, 78, "OK\n"},
+      {5000, rgb32, 77, "BAD\n"},
+      {5000, mono, 70, "OK\n"},
+      {5000, mono, 69, "BAD\n"},
+      // Top-down: the negative pixel size does not lower the announced size.
+      {5000, Win3{.width = 100, .height = -100, .bits = 24}, 4999, "BAD\n"},
+      // A pixel size that wraps to 0 in 32 bits must not make a huge picture fit.
+      {5000, Win3{.width = 0x40000000, .height = 4, .bits = 32}, 60, "BAD\n"},
+      {0xFFFFFFFF, Win3{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 24}, 60, "BAD\n"},
+  };
+  for (const Case& c : cases) {
+    ProbeRun r = run_probe(probe_bmp, bmp(c.announced, win3(c.w), c.length), Mode::Rename);
+    EXPECT_TRUE(r.taken);
+    EXPECT_EQ(r.report, "");
+    EXPECT_EQ(r.entry.status, std::string(c.verdict) == "OK\n" ? 1 : 0)
+        << c.announced << " " << c.length;
+  }
+}
+
+TEST(Bmp, OtherHeaderKinds) {
+  std::string os2_1 = le32s(12) + le16s(455) + le16s(341) + le16s(1) + le16s(4);
+  std::string os2_2 = le32s(64) + le32s(127) + le32s(64) + le16s(1) + le16s(8) + std::string(48, '\0');
+  struct Case {
+    std::string info;
+    std::string items;
+    int32_t width, height;
+  } cases[] = {
+      {os2_1, "OS/2 1.x " + KEISHIKI + " 455x341pixels 4bits\t", 455, 341},
+      {os2_2, "OS/2 2.x " + KEISHIKI + " 127x64pixels 8bits\t", 127, 64},
+      {le32s(108) + std::string(104, '\x7f'), "unknown\t", 0, 0},
+      {le32s(124) + std::string(120, '\x7f'), "unknown\t", 0, 0},
+      // Header sizes below 4, and one cut off by the end of the file.
+      {le32s(0), "unknown\t", 0, 0},
+      {le32s(3) + "\xff\xff", "unknown\t", 0, 0},
+      {"\x05", "unknown\t", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string file = file_header(0) + c.info;
+    ProbeRun r = run_probe(probe_bmp, file);
+    EXPECT_TRUE(r.taken);
+    EXPECT_EQ(r.report, line(c.items + "OK\n"));
+    EXPECT_EQ(r.entry.width, c.width);
+    EXPECT_EQ(r.entry.height, c.height);
+    // The announced size alone decides for these kinds.
+    ProbeRun big = run_probe(probe_bmp, file_header(static_cast<uint32_t>(file.size() + 1)) + c.info);
+    EXPECT_EQ(big.report, line(c.items + "BAD\n"));
+  }
+}
+
+TEST(Bmp, CutHeadersAndOtherFiles) {
+  // A Windows 3.x header cut short: missing fields read as 0.
+  ProbeRun cut = run_probe(probe_bmp, file_header(20) + le32s(40) + le32s(9));
+  EXPECT_EQ(cut.report, line("Windows 3.x " + KEISHIKI + " 9x0pixels 0bits\tOK\n"));
+  // Bit-field masks missing from the file.
+  Win3 w{.bits = 32, .compression = 3};
+  ProbeRun masks = run_probe(probe_bmp, file_header(10) + win3(w));
+  EXPECT_EQ(masks.report, line("Windows 3.x " + KEISHIKI + " 1x1pixels 32bits\tBit Fields\t"
+                               "Color Mask: 0x0000,0x0000,0x0000\tOK\n"));
+
+  for (const std::string& bytes : {std::string("BM"), file_header(0).substr(0, 13),
+                                   "bm" + file_header(0).substr(2), std::string()}) {
+    ProbeRun r = run_probe(probe_bmp, bytes);
+    EXPECT_FALSE(r.taken);
+    EXPECT_EQ(r.report, "");
+  }
+}
