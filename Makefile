@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 180
 FUZZ_TARGETS = $(basename $(notdir $(wildcard src/*/*_fuzz.cc)))
 
-.PHONY: all build build-sanitize build-fuzz demo test fuzz fuzz-smoke bench clean
+.PHONY: all build build-sanitize build-fuzz demo test fuzz fuzz-smoke bench test-bigendian clean
 
 all: build
 
@@ -57,8 +57,16 @@ fuzz-smoke:
 		echo "fuzz-smoke: clang with libFuzzer is not installed; skipped"; \
 	fi
 
+# The unit tests on a big-endian CPU: cross-built for s390x, run under
+# qemu-user (Debian: g++-s390x-linux-gnu qemu-user). Not part of make test.
+test-bigendian:
+	cmake -S . -B build-s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
+		-DBUNDLED_GTEST=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build-s390x -j $(JOBS) --target unit_tests
+	qemu-s390x -L /usr/s390x-linux-gnu build-s390x/unit_tests --gtest_brief=1
+
 bench: build
 	cmake --build build --target perf_tests -j $(JOBS) && ./build/perf_tests
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz build-s390x

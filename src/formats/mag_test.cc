@@ -5,6 +5,18 @@
 
 namespace {
 
+// Whether the C library can convert to Shift-JIS (a cross-built test run
+// under an emulator may have no converters).
+bool have_cp932() {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+#define REQUIRE_CP932() \
+  if (!have_cp932()) GTEST_SKIP() << "no CP932 converter in this C library"
+
 // UTF-8 text as the Shift-JIS bytes the report holds.
 std::string sjis(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
@@ -38,6 +50,7 @@ const std::string SIZE_640 = header(0x00, 0, 0, 639, 399);
 }  // namespace
 
 TEST(Mag, VariantLabelComesFromVersionAndTypeBytes) {
+  REQUIRE_CP932();
   struct Case {
     std::string lead, label;
   } cases[] = {
@@ -61,6 +74,7 @@ TEST(Mag, VariantLabelComesFromVersionAndTypeBytes) {
 }
 
 TEST(Mag, ScreenModeAndFlagLabels) {
+  REQUIRE_CP932();
   struct Case {
     unsigned mode;
     std::string labels;  // UTF-8
@@ -86,6 +100,7 @@ TEST(Mag, ScreenModeAndFlagLabels) {
 }
 
 TEST(Mag, MachineCodeStopsAtZeroAndCommentBytesPassThrough) {
+  REQUIRE_CP932();
   std::string comment = std::string("name\0\x83\x54 %s\t", 10);
   ProbeRun r = run_probe(probe_mag, mag("MAKI02  ", std::string("98\0X", 4), comment, SIZE_640));
   EXPECT_EQ(r.report, "t:\tMAG(98):\tComment: [" + comment + "]\t" +
@@ -146,6 +161,7 @@ TEST(Mag, FileEndingBeforeItsHeaderIsBad) {
 }
 
 TEST(Mag, EdgesThatEndBeforeTheyBeginAreDamaged) {
+  REQUIRE_CP932();
   ProbeRun r = run_probe(probe_mag, mag("MAKI02  ", "PC98", "", header(0, 10, 0, 5, 65535)));
   EXPECT_EQ(r.report, "t:\tMAG(PC98):\tComment: []\t" + sjis("400 ラインアナログ 16 色 ") +
                           "-4x65536pixels\n");
