@@ -55,7 +55,7 @@ class FileLoop {
       case Mode::Rename:
         load_counter(options_);
         if (!fits) {
-          ++options_.counter;
+          advance_counter(options_);
           rename_entry(entry_, options_);
           save_counter(options_);
         }

@@ -1,0 +1,229 @@
+#include "rename/template_match.h"
+
+#include <vector>
+
+#include "rename/template_expand.h"
+
+namespace {
+
+unsigned char fold(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u + 32) : u;
+}
+
+bool starts_with_folded(std::string_view text, std::string_view word) {
+  if (word.size() > text.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (fold(text[i]) != fold(word[i])) return false;
+  return true;
+}
+
+// Exactly `count` digits whose value lies in [low, high].
+bool take_number(std::string_view name, size_t* pos, int count, long long low, long long high) {
+  Digits d = read_digits(name, pos, count);
+  return d.count == count && d.value >= low && d.value <= high;
+}
+
+bool take_word(std::span<const char* const> words, std::string_view name, size_t* pos) {
+  size_t length = match_word(words, name.substr(*pos));
+  *pos += length;
+  return length > 0;
+}
+
+// Template characters that a "%" before them makes stand for nothing.
+bool is_empty_directive(char c) {
+  return std::string_view("ACFQRTVacfqrtv").find(c) != std::string_view::npos;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::vector<std::string_view> tokens_of(std::string_view base, std::string_view extension,
+                                        std::string_view separators) {
+  std::vector<std::string_view> tokens;
+  size_t pos = 0;
+  std::string_view token;
+  while (next_token(base, &pos, separators, &token)) tokens.push_back(token);
+  tokens.push_back(extension);
+  return tokens;
+}
+
+}  // namespace
+
+std::string chars_in_set(std::string_view text, std::string_view set) {
+  std::string found;
+  for (char c : set)
+    if (text.find(c) != std::string_view::npos) found += c;
+  return found;
+}
+
+bool next_token(std::string_view text, size_t* pos, std::string_view separators,
+                std::string_view* token) {
+  if (*pos >= text.size()) return false;
+  size_t end = text.find_first_of(separators, *pos + 1);
+  if (end == std::string_view::npos) end = text.size();
+  *token = text.substr(*pos, end - *pos);
+  *pos = end;
+  return true;
+}
+
+Digits read_digits(std::string_view text, size_t* pos, int max_count) {
+  Digits d;
+  while (d.count < max_count && *pos < text.size() && is_digit(text[*pos])) {
+    long long digit = text[*pos] - '0';
+    if (d.value < 0) d.value = 0;
+    // Only short runs are compared by value; long ones saturate.
+    d.value = d.value > (1LL << 56) ? d.value : d.value * 10 + digit;
+    ++d.count;
+    ++*pos;
+  }
+  return d;
+}
+
+size_t match_word(std::span<const char* const> words, std::string_view text) {
+  for (const char* word : words) {
+    std::string_view w(word);
+    if (!w.empty() && starts_with_folded(text, w)) return w.size();
+  }
+  return 0;
+}
+
+bool capture_rest(std::string* capture, std::string_view suffix, std::string_view rest) {
+  // The suffix as the expansion writes it: "%%" is one "%", "%c" is c.
+  std::string literal;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    if (suffix[i] == '%' && i + 1 < suffix.size()) ++i;
+    literal += suffix[i];
+  }
+  if (rest.size() < literal.size() ||
+      rest.substr(rest.size() - literal.size()) != std::string_view(literal)) {
+    capture->clear();
+    return false;
+  }
+  capture->assign(rest.substr(0, rest.size() - literal.size()));
+  return true;
+}
+
+bool match_token(std::string_view templ, std::string_view name, MatchCapture* capture) {
+  size_t t = 0, n = 0;
+  while (t < templ.size()) {
+    char c = templ[t];
+    if (c != '%') {
+      if (n >= name.size() || name[n] != c) return false;
+      ++t;
+      ++n;
+      continue;
+    }
+    // A "%" that ends the token matches nothing: whatever the expansion made
+    // of it stands at the start of the next token.
+    if (t + 1 == templ.size()) return true;
+    char directive = templ[t + 1];
+    t += 2;
+    bool ok = true;
+    switch (directive) {
+      case 'D':
+        ok = take_number(name, &n, 4, 0, 9999) && take_number(name, &n, 2, 1, 12) &&
+             take_number(name, &n, 2, 1, 31);
+        break;
+      case 'Y': ok = take_number(name, &n, 4, 0, 9999); break;
+      case 'y': ok = take_number(name, &n, 2, 0, 99); break;
+      case 'm': ok = take_number(name, &n, 2, 1, 12); break;
+      case 'd': ok = take_number(name, &n, 2, 1, 31); break;
+      case 'H': ok = take_number(name, &n, 2, 0, 23); break;
+      case 'h': ok = take_number(name, &n, 2, 0, 12); break;
+      case 'M': ok = take_number(name, &n, 2, 0, 59); break;
+      case 'S': ok = take_number(name, &n, 2, 0, 61); break;
+      case 'j': ok = take_number(name, &n, 3, 1, 366); break;
+      case 'U':
+      case 'W': ok = take_number(name, &n, 2, 1, 53); break;
+      case 'w': ok = take_number(name, &n, 1, 0, 6); break;
+      case 'n': ok = read_digits(name, &n, 32).count > 0; break;
+      case 'x':
+      case 'X':
+        ok = read_digits(name, &n, 4).count > 0 && n < name.size() &&
+             (name[n] == 'x' || name[n] == 'X');
+        if (ok) {
+          ++n;
+          ok = read_digits(name, &n, 4).count > 0;
+        }
+        break;
+      case 'K': ok = take_word(MONTH_NAMES, name, &n); break;
+      case 'k': ok = take_word(MONTH_ABBREVIATIONS, name, &n); break;
+      case 'L': ok = take_word(WEEKDAY_NAMES, name, &n); break;
+      case 'l': ok = take_word(WEEKDAY_ABBREVIATIONS, name, &n); break;
+      case 'p':
+        // Neither "am" nor "pm": the p is an ordinary character.
+        if (!take_word(AM_PM_WORDS, name, &n)) {
+          ok = n < name.size() && name[n] == 'p';
+          if (ok) ++n;
+        }
+        break;
+      case 'e': ok = take_word(EXTENSION_WORDS, name, &n); break;
+      case 'b': {
+        std::string captured;
+        if (!capture_rest(&captured, templ.substr(t), name.substr(n))) return false;
+        capture->has_base_name = true;
+        capture->base_name = std::move(captured);
+        return true;
+      }
+      case 'Z':
+      case 'o':
+      case 'g': {
+        std::string discarded;
+        return capture_rest(&discarded, templ.substr(t), name.substr(n));
+      }
+      default:
+        if (is_digit(directive)) {
+          // "%3n" numbers like "%n"; a digit before anything else is nothing.
+          if (t < templ.size() && templ[t] == 'n') {
+            ++t;
+            ok = read_digits(name, &n, 32).count > 0;
+          }
+        } else if (!is_empty_directive(directive)) {
+          // "%%" stands for "%", "%E" for "E", as in the expansion.
+          ok = n < name.size() && name[n] == directive;
+          if (ok) ++n;
+        }
+        break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool match_template(FileEntry& entry, std::string_view templ, Mode mode) {
+  std::string_view name(entry.name);
+  size_t cut = name.find_last_of("/\\");
+  if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
+
+  size_t name_dot = name.rfind('.');
+  size_t templ_dot = templ.rfind('.');
+  if (name_dot == std::string_view::npos || templ_dot == std::string_view::npos) return false;
+  std::string_view name_base = name.substr(0, name_dot), name_ext = name.substr(name_dot);
+  std::string_view templ_base = templ.substr(0, templ_dot), templ_ext = templ.substr(templ_dot);
+
+  std::string separators = chars_in_set(templ_base, chars_in_set(name_base, SEPARATOR_CHARS));
+  // Rename mode is generous: sharing a separator with the template counts as
+  // renamed already.
+  if (mode == Mode::Rename && !separators.empty()) return true;
+
+  std::vector<std::string_view> name_tokens = tokens_of(name_base, name_ext, separators);
+  std::vector<std::string_view> templ_tokens = tokens_of(templ_base, templ_ext, separators);
+
+  // A damaged picture's name carries ".bad" before its extension.
+  if (name_tokens.size() >= 2) {
+    std::string_view& last = name_tokens[name_tokens.size() - 2];
+    if (last.ends_with(".bad")) {
+      if (last.size() > 4)
+        last.remove_suffix(4);
+      else
+        name_tokens.erase(name_tokens.end() - 2);
+    }
+  }
+  if (name_tokens.size() != templ_tokens.size()) return false;
+
+  MatchCapture capture;
+  for (size_t i = 0; i < name_tokens.size(); ++i)
+    if (!match_token(templ_tokens[i], name_tokens[i], &capture)) return false;
+  if (capture.has_base_name) entry.base_name = capture.base_name;
+  return true;
+}

@@ -1,0 +1,70 @@
+// Matching a file name against a name template: could the template have
+// made this name, and which old base name did its "%b" embed?
+//
+// Both the name and the template are split at their last "." into a base
+// part and an extension part, the base parts into tokens at the separator
+// characters they have in common, and the tokens are compared pairwise.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "driver/file_entry.h"
+#include "driver/run_options.h"
+
+// The characters that may separate tokens, in the order they are tried.
+inline constexpr char SEPARATOR_CHARS[] = " !#$&'()+,-.=@[]^_`{}~";
+
+// The extensions that "%e" accepts, group by group, tried in this order.
+inline constexpr const char* EXTENSION_WORDS[] = {
+    "png", "mng", "tiff", "tif", "jpg", "jpeg", "jpe", "bmp",
+    "gif", "pict", "pct", "pic", "pcx", "mag", "mki", "xcf"};
+
+inline constexpr const char* AM_PM_WORDS[] = {"am", "pm"};
+
+// The characters of `set`, in the set's order, that occur anywhere in
+// `text`. Its size is their number.
+std::string chars_in_set(std::string_view text, std::string_view set);
+
+// The next token of `text` from *pos: it runs up to, not including, the
+// next separator after its first character (so a token may begin with a
+// separator). Moves *pos past it. False when the text is used up.
+bool next_token(std::string_view text, size_t* pos, std::string_view separators,
+                std::string_view* token);
+
+// Decimal digits read from text at *pos, at most max_count of them.
+struct Digits {
+  int count = 0;
+  long long value = -1;  // -1 when no digit was read
+};
+Digits read_digits(std::string_view text, size_t* pos, int max_count);
+
+// The length of the first word of the list that begins `text`, letter case
+// ignored; 0 when none does.
+size_t match_word(std::span<const char* const> words, std::string_view text);
+
+// For "%b" and its kind: `suffix` is the template text after the directive
+// in its token, `rest` the name token's text not yet matched. Captures what
+// stands in front of the suffix at the end of `rest` ("%%" in the suffix is
+// one "%", "%" before another character is dropped). False (and an empty
+// capture) when the end of `rest` is not the suffix.
+bool capture_rest(std::string* capture, std::string_view suffix, std::string_view rest);
+
+// What a successful match found.
+struct MatchCapture {
+  bool has_base_name = false;  // the template holds "%b"
+  std::string base_name;
+};
+
+// Whether one name token fits one template token. Name text left over when
+// the template token is used up is ignored.
+bool match_token(std::string_view templ_token, std::string_view name_token,
+                 MatchCapture* capture);
+
+// Whether the entry's name fits the template. On a fit, the base name that
+// the template's "%b" embedded becomes the entry's base_name; otherwise the
+// entry is left as it was. In Rename mode a name whose base part shares a
+// separator character with the template's base part fits at once.
+bool match_template(FileEntry& entry, std::string_view templ, Mode mode);
