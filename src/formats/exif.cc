@@ -1,3 +1,128 @@
+// Exif: a JPEG file whose first segment is an APP1 "Exif" segment. The
+// TIFF structure inside that segment gives the Exif version, the date on
+// which the picture was taken and six text tags; then the marker walk runs
+// to the end of the picture. Nothing outside the APP1 segment is read as
+// TIFF data: an offset that leaves it gives a missing field.
+#include <cstring>
+#include <string>
+
+#include "formats/byte_order.h"
+#include "formats/exif_date.h"
+#include "formats/ifd.h"
+#include "formats/jpeg.h"
 #include "formats/probe.h"
 
-bool probe_exif(ProbeContext&) { return false; }
+namespace {
+
+// "Exif", a zero byte and a pad byte come before the TIFF header.
+constexpr size_t TIFF_HEADER_OFFSET = 6;
+constexpr size_t TIFF_HEADER_SIZE = 8;
+
+struct TextTag {
+  uint16_t tag;
+  const char* format;
+};
+
+const TextTag TEXT_TAGS[] = {
+    {0x010F, "Make: [%s] "},
+    {0x0110, "Model: [%s] "},
+    {0x013B, "Artist: [%s] "},
+    {0x8298, "Copyright: [%s] "},
+    {0x010E, "ImageDescription: [%s] "},
+    {0x010D, "DocumentName: [%s] "},
+};
+
+// A directory of the TIFF structure; its entry count is a signed number.
+void load_directory(const ByteReaderState& state, IfdRecord& record, uint32_t position) {
+  load_ifd(state, record, position);
+  record.count = static_cast<int16_t>(record.count);
+}
+
+// The 32-bit number at a tag's value position; 0 when the tag is absent or
+// the number lies outside the segment.
+uint32_t tag_u32(const IfdRecord& ifd, const ByteReaderState& state, uint16_t tag) {
+  uint16_t type = 0;
+  uint64_t position = 0;
+  if (find_ifd_entry(ifd, state, tag, &type, nullptr, &position) == 0) return 0;
+  if (ifd_type_unit(type) == 0) return 0;
+  uint32_t v = 0;
+  state.get_u32_at(position, &v);
+  return v;
+}
+
+void report_version(const ProbeContext& ctx, const IfdRecord& exif, const ByteReaderState& state) {
+  uint16_t type = 0;
+  uint64_t position = 0;
+  if (find_ifd_entry(exif, state, 0x9000, &type, nullptr, &position) == 0) return;
+  if (type != 2 && type != 7) return;
+  unsigned char v[4];
+  Input bytes = state.view_from(position);
+  if (!bytes.read_exact(v, sizeof v) || v[0] == ' ') return;
+  char text[6] = {static_cast<char>(v[0]), static_cast<char>(v[1]), '.',
+                  static_cast<char>(v[2]), static_cast<char>(v[3]), '\0'};
+  ctx.report("ExifVersion: %s\t", text);
+}
+
+}  // namespace
+
+bool probe_exif(ProbeContext& ctx) {
+  Input& in = ctx.in;
+  unsigned char head[6];
+  if (!in.read_exact(head, sizeof head)) return false;
+  if (be16(head) != JPEG_SOI || be16(head + 2) != JPEG_APP1) return false;
+  uint32_t length = be16(head + 4);
+  unsigned char identifier[5];
+  if (!in.read_exact(identifier, sizeof identifier) || std::memcmp(identifier, "Exif", 5) != 0) {
+    return false;
+  }
+
+  FileEntry& e = ctx.entry;
+  e.format = format_code::EXIF;
+  ctx.report("%s:\t", e.name.c_str());
+  ctx.report("Exif(JPEG):\t");
+
+  // The segment's payload, as far as the length and the file go.
+  Input payload = in.slice(6, length >= 2 ? length - 2 : 0);
+  ByteReaderState state;
+  state.buffer = payload.slice(TIFF_HEADER_OFFSET, payload.size());
+  state.buffer_base = 0;
+  unsigned char tiff[TIFF_HEADER_SIZE];
+  Input header = state.buffer;
+  if (!header.read_exact(tiff, sizeof tiff) || !state.set_order_from_mark(tiff) ||
+      state.get_u16(tiff + 2) != 42) {
+    e.status = 0;
+    ctx.report("BAD\n");
+    return true;
+  }
+
+  IfdRecord ifd0, exif;
+  load_directory(state, ifd0, state.get_u32(tiff + 4));
+  ifd0.exif_ifd = tag_u32(ifd0, state, 0x8769);
+  ifd0.interop_ifd = tag_u32(ifd0, state, 0xA005);
+  ifd0.maker_note = tag_u32(ifd0, state, 0x927C);
+  ifd0.gps_ifd = tag_u32(ifd0, state, 0x8825);
+  if (ifd0.exif_ifd != 0) load_directory(state, exif, ifd0.exif_ifd);
+
+  report_version(ctx, exif, state);
+
+  // The date: when it was taken, else digitised, else last changed.
+  std::string date;
+  bool have_date = ifd_text(exif, state, 0x9003, &date, false) ||
+                   ifd_text(exif, state, 0x9004, &date, false) ||
+                   ifd_text(ifd0, state, 0x0132, &date, false);
+  apply_exif_date(ctx, have_date ? &date : nullptr);
+
+  if (ctx.info()) {
+    for (const TextTag& t : TEXT_TAGS) {
+      std::string text;
+      if (ifd_text(ifd0, state, t.tag, &text)) ctx.report(t.format, text.c_str());
+    }
+  }
+
+  in.seek(4 + uint64_t{length});
+  MarkerWalkResult walk = walk_markers(ctx, MarkerWalkSettings{false, false}, JPEG_APP1);
+  e.status = walk.last_marker == JPEG_EOI ? 1 : 0;
+  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE);
+  ctx.report_verdict();
+  return true;
+}

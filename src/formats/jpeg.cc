@@ -1,3 +1,249 @@
-#include "formats/probe.h"
+// JPEG with a JFIF or JFXX header: the APP0 segment's fields, then a walk
+// over the marker segments to the end-of-image marker. The verdict is OK
+// when the walk reaches EOI.
+#include "formats/jpeg.h"
 
-bool probe_jpeg(ProbeContext&) { return false; }
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The coding process of each start-of-frame marker, in Shift-JIS.
+const char* sof_label(uint32_t code) {
+  switch (code) {
+    // "非差分ハフマン符号：基本ＤＣＴ方式 "
+    case 0xC0:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
+             "\x8a\xee\x96\x7b\x82\x63\x82\x62\x82\x73\x95\xfb\x8e\xae\x20";
+    // "非差分ハフマン符号：拡張シーケンシャルＤＣＴ方式 "
+    case 0xC1:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
+             "\x8a\x67\x92\xa3\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x82\x63"
+             "\x82\x62\x82\x73\x95\xfb\x8e\xae\x20";
+    // "非差分ハフマン符号：プログレッシブＤＣＴ方式 "
+    case 0xC2:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
+             "\x83\x76\x83\x8d\x83\x4f\x83\x8c\x83\x62\x83\x56\x83\x75\x82\x63\x82\x62\x82\x73"
+             "\x95\xfb\x8e\xae\x20";
+    // "非差分ハフマン符号：空間（シーケンシャル）可逆方式 "
+    case 0xC3:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
+             "\x8b\xf3\x8a\xd4\x81\x69\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b"
+             "\x81\x6a\x89\xc2\x8b\x74\x95\xfb\x8e\xae\x20";
+    // "非差分ハフマン符号：差分シーケンシャルＤＣＴ方式 "
+    case 0xC5:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
+             "\x8d\xb7\x95\xaa\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x82\x63"
+             "\x82\x62\x82\x73\x95\xfb\x8e\xae\x20";
+    // "非差分ハフマン符号：差分プログレッシブＤＣＴ方式 "
+    case 0xC6:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
+             "\x8d\xb7\x95\xaa\x83\x76\x83\x8d\x83\x4f\x83\x8c\x83\x62\x83\x56\x83\x75\x82\x63"
+             "\x82\x62\x82\x73\x95\xfb\x8e\xae\x20";
+    // "非差分ハフマン符号：差分空間方式 "
+    case 0xC7:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
+             "\x8d\xb7\x95\xaa\x8b\xf3\x8a\xd4\x95\xfb\x8e\xae\x20";
+    // "非差分算術符号：拡張シーケンシャルＤＣＴ方式 "
+    case 0xC9:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8a\x67\x92\xa3"
+             "\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x82\x63\x82\x62\x82\x73"
+             "\x95\xfb\x8e\xae\x20";
+    // "非差分算術符号：プログレッシブＤＣＴ方式 "
+    case 0xCA:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x83\x76\x83\x8d"
+             "\x83\x4f\x83\x8c\x83\x62\x83\x56\x83\x75\x82\x63\x82\x62\x82\x73\x95\xfb\x8e\xae"
+             "\x20";
+    // "非差分算術符号：空間（シーケンシャル）可逆方式 "
+    case 0xCB:
+      return "\x94\xf1\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8b\xf3\x8a\xd4"
+             "\x81\x69\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x81\x6a\x89\xc2"
+             "\x8b\x74\x95\xfb\x8e\xae\x20";
+    // "差分算術符号：差分シーケンシャルＤＣＴ方式 "
+    case 0xCD:
+      return "\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8d\xb7\x95\xaa\x83\x56"
+             "\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x82\x63\x82\x62\x82\x73\x95\xfb"
+             "\x8e\xae\x20";
+    // "差分算術符号：差分プログレッシブＤＣＴ方式 "
+    case 0xCE:
+      return "\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8d\xb7\x95\xaa\x83\x76"
+             "\x83\x8d\x83\x4f\x83\x8c\x83\x62\x83\x56\x83\x75\x82\x63\x82\x62\x82\x73\x95\xfb"
+             "\x8e\xae\x20";
+    // "差分算術符号：差分空間方式 "
+    case 0xCF:
+      return "\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8d\xb7\x95\xaa\x8b\xf3"
+             "\x8a\xd4\x95\xfb\x8e\xae\x20";
+    default: return nullptr;  // not a start-of-frame marker
+  }
+}
+
+void report_frame(ProbeContext& ctx, uint32_t code, Input payload) {
+  unsigned char d[6] = {0};  // bytes a short segment does not supply read as 0
+  payload.read(d, sizeof d);
+  int precision = d[0];
+  int32_t height = static_cast<int32_t>(be16(d + 1));
+  int32_t width = static_cast<int32_t>(be16(d + 3));
+  int components = d[5];
+  ctx.entry.width = width;
+  ctx.entry.height = height;
+  ctx.report("%s", sof_label(code));
+  ctx.report("%dx%dpixels %dbits\t", width, height, precision * components);
+}
+
+void report_comment(ProbeContext& ctx, Input payload, bool escape) {
+  if (!ctx.info()) return;
+  ctx.report("Comment: [");
+  std::string text;
+  text.reserve(payload.size());
+  for (int c = payload.getc(); c >= 0; c = payload.getc()) {
+    if (escape && c == '\t') {
+      text += "\\t";
+    } else if (escape && c == '\n') {
+      text += "\\a";
+    } else if (escape && c == '\r') {
+      text += "\\r";
+    } else {
+      text += static_cast<char>(c);
+    }
+  }
+  ctx.report_bytes(text.data(), text.size());
+  ctx.report("]\t");
+}
+
+enum class ScanEnd { Marker, Eoi, EndOfFile };
+
+// Entropy-coded data after SOS: runs to the next 0xFF at memory speed and
+// looks at the byte after it. Stuffed zeros and restart markers belong to
+// the scan; any other marker ends it (for a segment marker, its length is
+// read too).
+ScanEnd scan_entropy_data(Input& in, MarkerWalkResult& result, uint32_t* marker,
+                          uint32_t* length) {
+  while (in.find(0xFF)) {
+    in.skip(1);
+    int d = in.getc();
+    while (d == 0xFF) d = in.getc();  // fill bytes before a marker
+    if (d < 0) return ScanEnd::EndOfFile;
+    if (d == 0x00) continue;
+    if (d >= 0xD0 && d <= 0xD7) {
+      ++result.restarts;
+      continue;
+    }
+    *marker = 0xFF00u | static_cast<uint32_t>(d);
+    if (*marker == JPEG_EOI) return ScanEnd::Eoi;
+    if (!in.read_be16(length)) {
+      result.last_marker = *marker;
+      return ScanEnd::EndOfFile;
+    }
+    return ScanEnd::Marker;
+  }
+  return ScanEnd::EndOfFile;
+}
+
+}  // namespace
+
+MarkerWalkResult walk_markers(ProbeContext& ctx, const MarkerWalkSettings& settings,
+                              uint32_t last_marker) {
+  Input& in = ctx.in;
+  MarkerWalkResult result;
+  result.last_marker = last_marker;
+  uint32_t marker = 0, length = 0;
+  bool from_scan = false;  // a marker and its length found inside scan data
+
+  // Each pass reads at least four bytes or ends the walk.
+  for (;;) {
+    if (!from_scan) {
+      int first = in.getc();
+      if (first < 0) break;
+      int code = in.getc();
+      while (first == 0xFF && code == 0xFF) code = in.getc();  // fill bytes
+      if (code < 0) {
+        result.last_marker = static_cast<uint32_t>(first) << 8;  // the byte that was read
+        break;
+      }
+      marker = (static_cast<uint32_t>(first) << 8) | static_cast<uint32_t>(code);
+      if (!in.read_be16(&length)) {
+        result.last_marker = marker;
+        break;
+      }
+    }
+    from_scan = false;
+    result.last_marker = marker;
+    if (length < 2) break;
+    Input payload = in.slice(in.tell(), length - 2);
+    in.skip(length - 2);
+    if ((marker >> 8) != 0xFF) break;  // not a marker: the walk is lost
+
+    uint32_t code = marker & 0xFF;
+    if (settings.count_app_segments && code >= 0xE1 && code <= 0xEF) ++result.app_segments;
+    if (sof_label(code) != nullptr) {
+      report_frame(ctx, code, payload);
+    } else if (marker == JPEG_COM) {
+      report_comment(ctx, payload, settings.escape_comments);
+    } else if (marker == JPEG_EOI) {
+      break;
+    } else if (marker == JPEG_SOS) {
+      ScanEnd end = scan_entropy_data(in, result, &marker, &length);
+      if (end == ScanEnd::Eoi) result.last_marker = JPEG_EOI;
+      if (end != ScanEnd::Marker) break;
+      from_scan = true;
+    }
+  }
+  return result;
+}
+
+bool probe_jpeg(ProbeContext& ctx) {
+  Input& in = ctx.in;
+  uint32_t soi = 0;
+  if (!in.read_be16(&soi) || soi != JPEG_SOI) return false;
+  unsigned char head[9];
+  if (!in.read_exact(head, sizeof head) || be16(head) != JPEG_APP0) return false;
+  uint32_t length = be16(head + 2);
+  bool jfif = std::memcmp(head + 4, "JFIF", 5) == 0;
+  bool jfxx = std::memcmp(head + 4, "JFXX", 5) == 0;
+  if (!jfif && !jfxx) return false;
+
+  // The APP0 fields, as far as the segment holds them whole.
+  FileEntry& e = ctx.entry;
+  Input fields = in.slice(in.tell(), length > 7 ? length - 7 : 0);
+  if (jfif) {
+    e.format = format_code::JFIF;
+    ctx.report("%s:\t", e.name.c_str());
+    ctx.report("JPEG(JFIF):\t");
+    unsigned char f[9];  // version, units, X and Y density, thumbnail size
+    if (fields.read_exact(f, sizeof f)) {
+      ctx.report("Density X:%d, Y:%d ", static_cast<int>(be16(f + 3)),
+                 static_cast<int>(be16(f + 5)));
+      switch (f[2]) {
+        case 0: ctx.report("\t"); break;
+        case 1: ctx.report("[dots/inch]\t"); break;
+        case 2: ctx.report("[dots/cm]\t"); break;
+        default: break;
+      }
+      if (f[7] != 0 && f[8] != 0) ctx.report("Thumb Nail %dx%d ", f[7], f[8]);
+    }
+  } else {
+    e.format = format_code::JFXX;
+    ctx.report("%s:\n", e.name.c_str());
+    ctx.report("JPEG(JFXX):\t");
+    int code = fields.getc();
+    unsigned char size[2];
+    if (code == 0x10) {
+      ctx.report("Thumb Nail (JPEG) ");
+    } else if ((code == 0x11 || code == 0x13) && fields.read_exact(size, sizeof size)) {
+      ctx.report(code == 0x11 ? "Thumb Nail (1byte/pixel) %dx%d " : "Thumb Nail (3byte/pixel) %dx%d ",
+                 size[0], size[1]);
+    }
+  }
+
+  // The walk goes on after the APP0 segment (its length counts itself).
+  in.seek(4 + uint64_t{length});
+  MarkerWalkResult walk = walk_markers(ctx, MarkerWalkSettings{true, true}, JPEG_APP0);
+
+  e.status = walk.last_marker == JPEG_EOI ? 1 : 0;
+  if (walk.app_segments >= 2) {
+    ctx.report("Additional Application Data Segment(%02d)\t", walk.app_segments);
+  }
+  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE);
+  ctx.report_verdict();
+  return true;
+}

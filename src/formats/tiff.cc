@@ -1,3 +1,142 @@
+// TIFF: the header, the chain of image file directories, and from the first
+// directory the size, bits per pixel, compression, photometric
+// interpretation and six text tags. Missing required tags are marked with
+// "BAD\n" in the report; the verdict is always OK.
+#include "formats/byte_order.h"
+#include "formats/ifd.h"
 #include "formats/probe.h"
 
-bool probe_tiff(ProbeContext&) { return false; }
+namespace {
+
+// Directories walked at most; only the first is used.
+constexpr int MAX_DIRECTORIES = 3;
+
+const char* compression_label(int32_t value) {
+  switch (value) {
+    case 1: return "Uncompressed\t";
+    case 2: return "CCITT 1D\t";
+    case 3: return "Group 3 Fax\t";
+    case 4: return "Group 4 Fax\t";
+    case 5: return "LZW\t";
+    case 6: return "JPEG\t";
+    case 32773: return "PackBits\t";
+    default: return "Unknown\t";
+  }
+}
+
+const char* photometric_label(int32_t value) {
+  switch (value) {
+    case 0: return "WhiteIsZero\t";
+    case 1: return "BlackIsZero\t";
+    case 2: return "RGB\t";
+    case 3: return "RGB Palette\t";
+    case 4: return "Transparency mask\t";
+    case 5: return "CMYK\t";
+    case 6: return "YCbCr\t";
+    case 8: return "CIELab\t";
+    default: return "Unknown\t";
+  }
+}
+
+struct TextTag {
+  uint16_t tag;
+  const char* format;
+};
+
+const TextTag TEXT_TAGS[] = {
+    {271, "Make: [%s] "},
+    {272, "Model: [%s] "},
+    {315, "Artist: [%s] "},
+    {33432, "Copyright: [%s] "},
+    {270, "ImageDescription: [%s] "},
+    {269, "DocumentName: [%s] "},
+};
+
+// Bits per pixel from BitsPerSample (count c) and SamplesPerPixel s: the
+// single value when c is 1, else the sum of the first s values (never more
+// values than the tag holds).
+int32_t bits_per_pixel(const IfdRecord& ifd, const ByteReaderState& state, int32_t samples) {
+  uint16_t type = 0;
+  uint32_t count = 0;
+  uint64_t position = 0;
+  if (find_ifd_entry(ifd, state, 258, &type, &count, &position) == 0) return 0;
+  int32_t single = 0;
+  if (count == 1) {
+    ifd_number(ifd, state, 258, &single);
+    return single;
+  }
+  if (samples <= 0) return 0;
+  uint32_t values = static_cast<uint32_t>(samples) < count ? static_cast<uint32_t>(samples) : count;
+  unsigned step = (type == 3 || type == 8) ? 2 : (type == 4 || type == 9) ? 4 : 0;
+  if (step == 0) return 0;
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < values; ++i) {
+    uint32_t v = 0;
+    uint64_t at = position + uint64_t{i} * step;
+    bool ok = step == 2 ? state.get_u16_at(at, &v) : state.get_u32_at(at, &v);
+    if (!ok) break;
+    if (type == 8) v = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
+    sum += v;  // wraps like the 32-bit field it is printed as
+  }
+  return static_cast<int32_t>(sum);
+}
+
+}  // namespace
+
+bool probe_tiff(ProbeContext& ctx) {
+  unsigned char header[8];
+  if (!ctx.in.read_exact(header, sizeof header)) return false;
+  ByteReaderState state;
+  if (!state.set_order_from_mark(header)) return false;
+  state.buffer = ctx.in.rewound();
+  state.buffer_base = 0;
+  if (state.get_u16(header + 2) != 42) return false;
+
+  FileEntry& e = ctx.entry;
+  e.format = format_code::TIFF;
+  ctx.report("%s:\t", e.name.c_str());
+  ctx.report(state.big_endian() ? "TIFF(BE):\t" : "TIFF(LE):\t");
+
+  // The directory chain, walked for its structure; it ends at a zero
+  // position, at a directory met before, or after the third directory.
+  IfdRecord directories[MAX_DIRECTORIES];
+  uint32_t position = state.get_u32(header + 4);
+  for (int i = 0; i < MAX_DIRECTORIES; ++i) {
+    load_ifd(state, directories[i], position);
+    position = directories[i].next;
+    if (position == 0) break;
+    bool seen = false;
+    for (int k = 0; k <= i; ++k) seen = seen || directories[k].offset == position;
+    if (seen) break;
+  }
+  const IfdRecord& ifd = directories[0];
+
+  // Required tags; a missing one (or a BitsPerSample count that is not the
+  // number of samples) is marked where it is found.
+  int32_t width = 0, height = 0, samples = 0, compression = 0, photometric = 0, unused = 0;
+  uint32_t bits_count = 0;
+  if (!ifd_number(ifd, state, 256, &width)) ctx.report("BAD\n");
+  if (!ifd_number(ifd, state, 257, &height)) ctx.report("BAD\n");
+  if (!ifd_number(ifd, state, 277, &samples)) ctx.report("BAD\n");
+  if (!ifd_number(ifd, state, 258, &unused, &bits_count)) ctx.report("BAD\n");
+  if (static_cast<int32_t>(bits_count) != samples) ctx.report("BAD\n");
+  if (!ifd_number(ifd, state, 259, &compression)) ctx.report("BAD\n");
+  if (!ifd_number(ifd, state, 262, &photometric)) ctx.report("BAD\n");
+  e.width = width;
+  e.height = height;
+
+  if (ctx.info()) {
+    ctx.report("%dx%dpixels ", width, height);
+    ctx.report("%dbits\t", bits_per_pixel(ifd, state, samples));
+    ctx.report("Compression: %s", compression_label(compression));
+    ctx.report("%s", photometric_label(photometric));
+    for (const TextTag& t : TEXT_TAGS) {
+      std::string text;
+      if (!ifd_text(ifd, state, t.tag, &text)) continue;
+      ctx.report(t.format, text.c_str());
+    }
+  }
+  e.status = 1;
+  ctx.report("\tOK\n");
+  return true;
+}

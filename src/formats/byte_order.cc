@@ -1,0 +1,51 @@
+#include "formats/byte_order.h"
+
+bool ByteReaderState::set_order_from_mark(const unsigned char* mark) {
+  if (mark[0] == 'M' && mark[1] == 'M') {
+    byte_order = BYTE_ORDER_BIG;
+    return true;
+  }
+  if (mark[0] == 'I' && mark[1] == 'I') {
+    byte_order = BYTE_ORDER_LITTLE;
+    return true;
+  }
+  return false;
+}
+
+Input ByteReaderState::view_from(uint64_t position) const {
+  if (position < buffer_base || position - buffer_base > buffer.size()) return Input();
+  size_t offset = static_cast<size_t>(position - buffer_base);
+  return buffer.slice(offset, buffer.size() - offset);
+}
+
+bool ByteReaderState::get_u16_at(uint64_t position, uint32_t* value) const {
+  unsigned char b[2];
+  Input v = view_from(position);
+  if (!v.read_exact(b, 2)) {
+    *value = 0;
+    return false;
+  }
+  *value = get_u16(b);
+  return true;
+}
+
+bool ByteReaderState::get_u32_at(uint64_t position, uint32_t* value) const {
+  unsigned char b[4];
+  Input v = view_from(position);
+  if (!v.read_exact(b, 4)) {
+    *value = 0;
+    return false;
+  }
+  *value = get_u32(b);
+  return true;
+}
+
+uint16_t ByteReaderState::swap_u16(uint16_t v) const {
+  if (!big_endian()) return v;
+  return static_cast<uint16_t>((v >> 8) | (v << 8));
+}
+
+uint32_t ByteReaderState::swap_u32(uint32_t v) const {
+  if (!big_endian()) return v;
+  return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}

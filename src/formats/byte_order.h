@@ -1,0 +1,49 @@
+// Integers whose byte order is chosen by the file ("II" little-endian,
+// "MM" big-endian), as in TIFF and in the TIFF structure inside Exif.
+//
+// A ByteReaderState belongs to one reader call: the TIFF and Exif readers
+// each make their own and pass it to the directory helpers. Its buffer is
+// the byte area that positions refer to (the whole file for TIFF, the TIFF
+// structure inside the APP1 segment for Exif); a position is an offset in
+// that area plus `buffer_base`. Positions outside the area read nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/input.h"
+
+enum ByteOrder : int32_t {
+  BYTE_ORDER_UNSET = 0,
+  BYTE_ORDER_LITTLE = 1,  // "II"
+  BYTE_ORDER_BIG = 2,     // "MM"
+};
+
+struct ByteReaderState {
+  int32_t byte_order = BYTE_ORDER_UNSET;  // every value but BIG reads little-endian
+  Input buffer;                           // the area that positions refer to
+  uint64_t buffer_base = 0;               // the position of the area's first byte
+
+  bool big_endian() const { return byte_order == BYTE_ORDER_BIG; }
+
+  // Sets the order from a two-byte mark; false (order unchanged) when the
+  // mark is neither "II" nor "MM".
+  bool set_order_from_mark(const unsigned char* mark);
+
+  // Values of bytes already copied out of the area.
+  uint32_t get_u16(const unsigned char* p) const { return big_endian() ? be16(p) : le16(p); }
+  uint32_t get_u32(const unsigned char* p) const { return big_endian() ? be32(p) : le32(p); }
+
+  // Values at a position of the area. False, with the value 0, when the
+  // bytes are not all inside it.
+  bool get_u16_at(uint64_t position, uint32_t* value) const;
+  bool get_u32_at(uint64_t position, uint32_t* value) const;
+
+  // Exchanges the bytes of a field value read as little-endian, when the
+  // order is big-endian.
+  uint16_t swap_u16(uint16_t v) const;
+  uint32_t swap_u32(uint32_t v) const;
+
+  // The bytes of the area from a position to its end (empty when the
+  // position lies outside it).
+  Input view_from(uint64_t position) const;
+};

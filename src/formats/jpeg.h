@@ -1,0 +1,37 @@
+// The JPEG marker walk shared by the JFIF/JFXX reader and the Exif reader.
+#pragma once
+
+#include <cstdint>
+
+#include "formats/probe.h"
+
+inline constexpr uint32_t JPEG_SOI = 0xFFD8;
+inline constexpr uint32_t JPEG_EOI = 0xFFD9;
+inline constexpr uint32_t JPEG_SOS = 0xFFDA;
+inline constexpr uint32_t JPEG_COM = 0xFFFE;
+inline constexpr uint32_t JPEG_APP0 = 0xFFE0;
+inline constexpr uint32_t JPEG_APP1 = 0xFFE1;
+
+struct MarkerWalkSettings {
+  bool count_app_segments = true;  // count APP1 to APP15
+  bool escape_comments = true;     // TAB, LF, CR in comments as \t, \a, \r
+};
+
+struct MarkerWalkResult {
+  uint32_t last_marker = 0;  // the two marker bytes; EOI when the walk reached the end
+  int app_segments = 0;      // APP1 to APP15 met (when counted)
+  int restarts = 0;          // RST0 to RST7 met inside entropy-coded data
+};
+
+// Walks the marker segments from the position of ctx.in (just after the
+// first APP segment) to EOI or the end of the file. Sets the entry's width
+// and height from each SOF segment; in Info mode prints each SOF segment's
+// coding process and size and each comment. `last_marker` starts as the
+// marker of the segment before the walk.
+MarkerWalkResult walk_markers(ProbeContext& ctx, const MarkerWalkSettings& settings,
+                              uint32_t last_marker);
+
+// "リスタートインターバル有り " (restart markers found)
+inline constexpr char RESTART_INTERVAL_NOTE[] =
+    "\x83\x8a\x83\x58\x83\x5e\x81\x5b\x83\x67\x83\x43\x83\x93\x83\x5e\x81\x5b\x83\x6f\x83\x8b"
+    "\x97\x4c\x82\xe8\x20";
