@@ -1,0 +1,96 @@
+// zuveve: the HTML index page of the recognised pictures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "program_runner.h"
+
+namespace {
+
+std::string sample(const std::string& name) {
+  std::ifstream f(std::string(SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+const std::string HEAD =
+    "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n"
+    "<META content=\"Pixolan (zuveve) Ver.1.5.2 for Windows\" name=\"GENERATOR\">\n"
+    "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
+const std::string TAIL = "</BODY>\n</HTML>\n";
+
+std::string img(const std::string& src, const std::string& shown, int width, int height) {
+  return "<IMG SRC=\"" + src + "\" ALT=\"" + shown + "\" WIDTH=\"" + std::to_string(width) +
+         "\" HIGHT=\"" + std::to_string(height) +
+         "\" ALIGN=\"top\" ALIGN=\"left\" VSPACE=\"0\" HSPACE=\"5\" BORDER=\"1\">" + shown +
+         "<BR CLEAR=\"all\">\n";
+}
+
+}  // namespace
+
+TEST(Zuveve, WritesOneLinePerPictureWithSeparators) {
+  ScratchDir dir;
+  dir.write("a.gif", sample("sample.gif"));
+  dir.write("notes.txt", "not a picture");
+  dir.write("b.bmp", sample("sample.bmp"));
+  dir.write("c.png", tiny_png(120, 80));
+  dir.write("zuveve.html", "an older page, longer than nothing");
+  ProgramResult r =
+      run_program_as("zuveve", {"a.gif", "notes.txt", "missing.png", "b.bmp", "c.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(dir.read("zuveve.html"), HEAD + img("a.gif", "a.gif", 16, 12) + "<BR>\n" +
+                                         img("b.bmp", "b.bmp", 10, 7) + "<BR>\n" +
+                                         img("c.png", "c.png", 120, 80) + TAIL);
+}
+
+TEST(Zuveve, EscapesNamesAndKeepsNoLeftovers) {
+  ScratchDir dir;
+  dir.write("long&name\".png", tiny_png(1, 2));
+  dir.write("x", tiny_png(3, 4));  // no extension: "x."
+  dir.write("<b>.a&b", tiny_png(5, 6));
+  ProgramResult r = run_program_as("zuveve", {"long&name\".png", "x", "<b>.a&b"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(dir.read("zuveve.html"),
+            HEAD + img("long&amp;name&quot;.png", "long&amp;name&quot;.png", 1, 2) + "<BR>\n" +
+                img("x", "x.", 3, 4) + "<BR>\n" + img("&lt;b&gt;.a&amp;b", "&lt;b&gt;.a&amp;b", 5, 6) +
+                TAIL);
+}
+
+TEST(Zuveve, PageGoesToTheFirstPicturesDirectory) {
+  ScratchDir dir;
+  dir.write("sub/a.gif", sample("sample-animated.gif"));
+  dir.write("b.png", tiny_png(64, 64));
+  ProgramResult r = run_program_as("zuveve", {"sub/a.gif", "b.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_FALSE(dir.exists("zuveve.html"));
+  EXPECT_EQ(dir.read("sub/zuveve.html"),
+            HEAD + img("a.gif", "a.gif", 8, 6) + "<BR>\n" + img("b.png", "b.png", 64, 64) + TAIL);
+}
+
+TEST(Zuveve, NoPictureNoPage) {
+  ScratchDir dir;
+  dir.write("notes.txt", "hello");
+  dir.write("sub/other.txt", "hello");
+  ProgramResult r = run_program_as("zuveve", {"notes.txt", "missing.gif", "sub"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"notes.txt", "sub"}));
+}
+
+TEST(Zuveve, PageThatCannotBeCreatedEndsTheRun) {
+  ScratchDir dir;
+  dir.write("zuveve.html/keep", "a directory stands where the page would go");
+  dir.write("a.png", tiny_png(1, 1));
+  dir.write("sub/b.png", tiny_png(1, 1));
+  ProgramResult r = run_program_as("zuveve", {"a.png", "sub/b.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "zuveve.html " + sjis("を作成出来ません．") + "\n");
+  // The remaining arguments are not processed: no page in sub.
+  EXPECT_FALSE(dir.exists("sub/zuveve.html"));
+}
