@@ -44,6 +44,18 @@ TEST(Zarizo, EntersEachArgumentsDirectoryAndComesBack) {
                        png_line("a.png", 2, 2));
 }
 
+TEST(Zarizo, DirectoryThatCannotBeEnteredIsPassedOver) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  // The file part is not looked up elsewhere: a.png of the start directory
+  // stays untouched.
+  ProgramResult r = run_program_as("diziv", {"nodir/a.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "nodir: No such file or directory\n");
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
+}
+
 TEST(Zarizo, ExpandsWildcardsItself) {
   ScratchDir dir;
   dir.write("sub/b.PNG", tiny_png(2, 2));

@@ -1,5 +1,6 @@
 #include "driver/main_loop.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "driver/command_line.h"
@@ -122,7 +123,10 @@ int run_program(const std::vector<std::string>& raw_args) {
       // A directory that cannot be entered (or left again) is passed over:
       // looking its file up elsewhere could touch an unrelated file.
       if (!have_start_dir || !platform::change_dir(dir)) {
-        if (options.mode == Mode::Info) std::printf(messages::NOT_A_PICTURE, file.c_str());
+        if (options.mode == Mode::Info)
+          std::printf(messages::NOT_A_PICTURE, file.c_str());
+        else
+          error_printf("%s: %s\n", dir.c_str(), platform::error_text(errno).c_str());
         continue;
       }
     }
