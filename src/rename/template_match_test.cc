@@ -1,0 +1,162 @@
+#include "rename/template_match.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "rename/template_expand.h"
+
+namespace {
+
+struct MatchCase {
+  const char* templ;
+  const char* name;
+  Mode mode;
+  bool fits;
+  const char* base_name;  // base_name after the call
+};
+
+TEST(MatchTemplate, Table) {
+  const Mode R = Mode::Restore, N = Mode::Rename, H = Mode::Html;
+  const MatchCase cases[] = {
+      // The worked example and its damaged twin.
+      {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480.JPG", R, true, "DSC0001"},
+      {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480.bad.JPG", R, true, "DSC0001"},
+      {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480.JPG", H, true, "DSC0001"},
+      {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480zz.jpg", R, true, "DSC0001"},
+      // A separator inside the embedded base name adds a token.
+      {DEFAULT_TEMPLATE, "20020305-a-b-img640x480.jpg", R, false, "orig"},
+      {DEFAULT_TEMPLATE, "20021305-DSC0001-img640x480.jpg", R, false, "orig"},
+      // Rename mode: a shared separator counts as renamed already.
+      {DEFAULT_TEMPLATE, "my-photo.jpg", N, true, "orig"},
+      {DEFAULT_TEMPLATE, "IMG_0001.JPG", N, false, "orig"},
+      {DEFAULT_TEMPLATE, "20020305", R, false, "orig"},
+      // %e
+      {"IMG%n.%e", "IMG1.JPEG", R, true, "orig"},
+      {"IMG%n.%e", "IMG1.Jpe", R, true, "orig"},
+      {"IMG%n.%e", "IMG1.tiff", R, true, "orig"},
+      {"IMG%n.%e", "IMG1.jpgx", R, true, "orig"},
+      {"IMG%n.%e", "IMG1.txt", R, false, "orig"},
+      {"IMG%n.%e", "IMG.jpg", R, false, "orig"},
+      // %x
+      {"s%x.%e", "s640x480.png", R, true, "orig"},
+      {"s%X.%e", "s640x480.png", R, true, "orig"},
+      {"s%x.%e", "s640X480.png", R, true, "orig"},
+      {"s%x.%e", "s12345x1.png", R, false, "orig"},
+      {"s%x.%e", "s640-480.png", R, false, "orig"},
+      // Zero-filled counters match like %n, in every mode.
+      {"IMG%3n.%e", "IMG042.JPG", R, true, "orig"},
+      {"IMG%3n.%e", "IMG1234567.JPG", N, true, "orig"},
+      {"IMG%3n.%e", "IMGabc.JPG", N, false, "orig"},
+      // Dates and times: digit counts and ranges.
+      {"%Y%m%d.%e", "20020229.gif", R, true, "orig"},
+      {"%Y%m%d.%e", "20021301.gif", R, false, "orig"},
+      {"%Y%m%d.%e", "20020100.gif", R, false, "orig"},
+      {"%Y%m%d.%e", "2002011.gif", R, false, "orig"},
+      {"%H%M%S.%e", "235961.gif", R, true, "orig"},
+      {"%H%M%S.%e", "236000.gif", R, false, "orig"},
+      {"%H%M%S.%e", "240000.gif", R, false, "orig"},
+      {"%h%p.%e", "12am.gif", R, true, "orig"},
+      {"%h%p.%e", "12p.gif", R, true, "orig"},
+      {"%h%p.%e", "13PM.gif", R, false, "orig"},
+      {"d%j.%e", "d366.gif", R, true, "orig"},
+      {"d%j.%e", "d000.gif", R, false, "orig"},
+      {"w%U%W%w.%e", "w01536.gif", R, true, "orig"},
+      {"w%U.%e", "w00.gif", R, false, "orig"},
+      {"w%w.%e", "w7.gif", R, false, "orig"},
+      {"%y%K%k%L%l.%e", "99MARCHfebSundayMON.gif", R, true, "orig"},
+      {"%K.%e", "Marc.gif", R, false, "orig"},
+      // "%%" and "%E" stand for the characters the expansion writes.
+      {"IMG%%%n.%e", "IMG%000007.jpg", R, true, "orig"},
+      {"IMG%%%n.%e", "IMG000007.jpg", R, false, "orig"},
+      {"a%Eb%Q.%e", "aEb.png", R, true, "orig"},
+      // %b and its suffix.
+      {"%bIMG.%e", "fooIMG.jpg", R, true, "foo"},
+      {"%b%%x.%e", "foo%x.jpg", R, true, "foo"},
+      {"%bIMG.%e", "fooIMX.jpg", R, false, "orig"},
+      {"x%Z.%e", "xanything.jpg", R, true, "orig"},
+      // A capture is kept only when the whole template fits.
+      {"%b_%n.%e", "foo_bar.jpg", R, false, "orig"},
+      {"%b_%n.%e", "foo_12.jpg", R, true, "foo"},
+      // ".bad" as a token of its own when "." separates tokens.
+      {"%b.%n.%e", "foo.000001.bad.jpg", R, true, "foo"},
+  };
+  for (const MatchCase& c : cases) {
+    FileEntry e;
+    e.name = c.name;
+    e.base_name = "orig";
+    EXPECT_EQ(match_template(e, c.templ, c.mode), c.fits) << c.templ << " / " << c.name;
+    EXPECT_EQ(e.base_name, c.base_name) << c.templ << " / " << c.name;
+  }
+}
+
+// What the expander writes, the matcher recognises.
+TEST(MatchTemplate, FitsItsOwnExpansions) {
+  FileEntry source;
+  source.base_name = "DSC0001";
+  source.extension = "jpg";
+  source.width = 4000;
+  source.height = 3000;
+  source.modified.tm_year = 102;
+  source.modified.tm_mon = 2;
+  source.modified.tm_mday = 5;
+  source.modified.tm_hour = 0;
+  source.modified.tm_wday = 2;
+  source.modified.tm_yday = 63;
+  for (const char* templ : {"%D-%b-img%x.%e", "IMG%3n.%e", "IMG%n.%e", "P%Y%m%d%H%M%S%4n.%e",
+                            "%b~%k%d_%h%p.%e", "100%%_%n.%e", "%l%L%K%X.%e"}) {
+    FileEntry e;
+    e.name = expand_template(templ, source, 42);
+    e.base_name = "orig";
+    EXPECT_TRUE(match_template(e, templ, Mode::Restore)) << templ << " / " << e.name;
+  }
+}
+
+TEST(TemplateMatchParts, Tokens) {
+  auto split = [](std::string_view text, std::string_view seps) {
+    std::vector<std::string> out;
+    size_t pos = 0;
+    std::string_view token;
+    while (next_token(text, &pos, seps, &token)) out.emplace_back(token);
+    return out;
+  };
+  EXPECT_EQ(split("2002-abc-x", "-"), (std::vector<std::string>{"2002", "-abc", "-x"}));
+  EXPECT_EQ(split("a--b", "-"), (std::vector<std::string>{"a", "-", "-b"}));
+  EXPECT_EQ(split("-a_b", "-_"), (std::vector<std::string>{"-a", "_b"}));
+  EXPECT_EQ(split("", "-"), std::vector<std::string>{});
+}
+
+TEST(TemplateMatchParts, CharsDigitsWordsCaptures) {
+  EXPECT_EQ(chars_in_set("%D-%b-img%x.%e", "\\/:;*?\"<>|"), "");
+  EXPECT_EQ(chars_in_set("a:b", "\\/:;*?\"<>|"), ":");
+  EXPECT_EQ(chars_in_set("a_b-c d", SEPARATOR_CHARS), " -_");
+  EXPECT_EQ(chars_in_set("", SEPARATOR_CHARS), "");
+
+  size_t pos = 1;
+  Digits d = read_digits("x12345", &pos, 4);
+  EXPECT_EQ(d.count, 4);
+  EXPECT_EQ(d.value, 1234);
+  EXPECT_EQ(pos, 5u);
+  d = read_digits("x", &pos, 2);
+  EXPECT_EQ(d.count, 0);
+  EXPECT_EQ(d.value, -1);
+  pos = 0;
+  EXPECT_EQ(read_digits(std::string(40, '9'), &pos, 32).count, 32);
+
+  EXPECT_EQ(match_word(MONTH_NAMES, "MARCHx"), 5u);
+  EXPECT_EQ(match_word(MONTH_NAMES, "Ma"), 0u);
+  EXPECT_EQ(match_word(EXTENSION_WORDS, "Tiff"), 4u);
+  EXPECT_EQ(match_word(EXTENSION_WORDS, "JPEG"), 4u);
+
+  std::string captured = "stale";
+  EXPECT_TRUE(capture_rest(&captured, "", "abc"));
+  EXPECT_EQ(captured, "abc");
+  EXPECT_TRUE(capture_rest(&captured, "x", "abx"));
+  EXPECT_EQ(captured, "ab");
+  EXPECT_TRUE(capture_rest(&captured, "%n", "an"));  // a directive letter is plain here
+  EXPECT_EQ(captured, "a");
+  EXPECT_FALSE(capture_rest(&captured, "xyz", "yz"));
+  EXPECT_EQ(captured, "");
+}
+
+}  // namespace
