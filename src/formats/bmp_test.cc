@@ -77,35 +77,34 @@ TEST(Bmp, VerdictComparesTheExpectedSizeWithTheFile) {
   Win3 pal8{.width = 4, .height = 2, .bits = 8};    // 8 pixel bytes + 1,024 palette + 54
   Win3 pal16{.width = 4, .height = 2, .bits = 8, .used = 16};  // 8 + 64 + 54
   Win3 rgb32{.width = 3, .height = 2, .bits = 32};  // 24 + 54
-  Win3 mono{.width = 17, .height = 2, .bits = 1};   // rows of 4 bytes: 8 + 8 + 54
+  Win3 mono{.width = 9, .height = 2, .bits = 1};    // rows rounded to 2 bytes: 4 + 8 + 54
   struct Case {
     uint32_t announced;
     Win3 w;
     size_t length;
-    const char* verdict;
+    int status;  // 1 OK, 0 BAD
   } cases[] = {
-      {1086, pal8, 1086, "OK\n"},
-      {1086, pal8, 1085, "BAD\n"},     // below both sizes
-      {5000, pal8, 1086, "OK\n"},      // announces more, but the computed size fits
-      {100, pal8, 100, "OK\n"},        // announces less than computed: the smaller counts
-      {126, pal16, 126, "OK\n"},
-      {5000, pal16, 125, "BAD\n"},
-      {5000, rgb32, 78, "OK\n"},
-      {5000, rgb32, 77, "BAD\n"},
-      {5000, mono, 70, "OK\n"},
-      {5000, mono, 69, "BAD\n"},
+      {1086, pal8, 1086, 1},
+      {1086, pal8, 1085, 0},  // below both sizes
+      {5000, pal8, 1086, 1},  // announces more, but the computed size fits
+      {100, pal8, 100, 1},    // announces less than computed: the smaller counts
+      {126, pal16, 126, 1},
+      {5000, pal16, 125, 0},
+      {5000, rgb32, 78, 1},
+      {5000, rgb32, 77, 0},
+      {5000, mono, 66, 1},
+      {5000, mono, 65, 0},
       // Top-down: the negative pixel size does not lower the announced size.
-      {5000, Win3{.width = 100, .height = -100, .bits = 24}, 4999, "BAD\n"},
+      {5000, Win3{.width = 100, .height = -100, .bits = 24}, 4999, 0},
       // A pixel size that wraps to 0 in 32 bits must not make a huge picture fit.
-      {5000, Win3{.width = 0x40000000, .height = 4, .bits = 32}, 60, "BAD\n"},
-      {0xFFFFFFFF, Win3{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 24}, 60, "BAD\n"},
+      {5000, Win3{.width = 0x40000000, .height = 4, .bits = 32}, 60, 0},
+      {0xFFFFFFFF, Win3{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 24}, 60, 0},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_bmp, bmp(c.announced, win3(c.w), c.length), Mode::Rename);
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.report, "");
-    EXPECT_EQ(r.entry.status, std::string(c.verdict) == "OK\n" ? 1 : 0)
-        << c.announced << " " << c.length;
+    EXPECT_EQ(r.entry.status, c.status) << c.announced << " " << c.length;
   }
 }
 
