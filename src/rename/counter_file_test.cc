@@ -1,0 +1,235 @@
+#include "rename/counter_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "rename/rename.h"
+#include "rename/template_expand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory holding one counter file, addressed by full path.
+class CounterFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "cnttest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+    options_.mode = Mode::Rename;
+    options_.counter_file_name = path("diziv.CNT");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (fs::path(dir_) / name).string(); }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream f(path(name), std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // One picture of the main loop: load, count, save.
+  void count_one() {
+    load_counter(options_);
+    advance_counter(options_);
+    EXPECT_EQ(save_counter(options_), 0);
+  }
+
+  std::string dir_;
+  RunOptions options_;
+};
+
+TEST(ParseCounterLine, Table) {
+  struct Case {
+    std::string line;
+    bool has_template;
+    std::string templ;
+    int counter;
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"\"x\" junk 17 more 99", true, "x", 17, ""},
+      {"\"IMG%3n.%e\"\t41\r", true, "IMG%3n.%e", 41, ""},
+      {"\"x\"\t\"-\"\t000003\t// note 5\r", true, "x", 3, "// note 5"},
+      {"\"x\"// 5", true, "x", 0, "// 5"},
+      {"\"x\" // \"y\" 7", true, "x", 0, "// \"y\" 7"},
+      {"// only \"a\" comment 3", false, "", 0, "// only \"a\" comment 3"},
+      {"\"unterminated 12", false, "", 0, ""},
+      {"", false, "", 0, ""},
+      {"\"x\" 99999999999999999999999", true, "x", INT_MAX, ""},
+      {std::string("\"a\0b\" 5\0 6", 10), true, std::string("a\0b", 3), 5, ""},
+      {"\"\"\t5", true, "", 5, ""},
+  };
+  for (const Case& c : cases) {
+    CounterLine line = parse_counter_line(c.line);
+    EXPECT_EQ(line.has_template, c.has_template) << c.line;
+    EXPECT_EQ(line.name_template, c.templ) << c.line;
+    EXPECT_EQ(line.counter, c.counter) << c.line;
+    EXPECT_EQ(line.comment, c.comment) << c.line;
+  }
+}
+
+TEST_F(CounterFileTest, CreatedThenRewritten) {
+  count_one();
+  EXPECT_EQ(read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t000001\r\n");
+  count_one();
+  EXPECT_EQ(read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n");
+  EXPECT_EQ(options_.name_template, DEFAULT_TEMPLATE);
+  EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"});  // no temporary left behind
+}
+
+TEST_F(CounterFileTest, RewriteKeepsOtherLinesAndTheLastComment) {
+  write("diziv.CNT",
+        "// my counters\r\n"
+        "\"A%n.%e\"\t000005\t// first\r\n"
+        "\r\n"
+        "\"B%n.%e\"\t000009\r\n"
+        "\"A%n.%e\"\t000007\t// second\r\n"
+        "\"A%n.%e\"\t000008\r\n"
+        "\"A%n.%e\"// glued comment\r\n"
+        "garbage \"unterminated\n"
+        "last line without end");
+  options_.template_from_file = false;
+  options_.name_template = "A%n.%e";
+  EXPECT_EQ(load_counter(options_), 5);  // the first line of the template decides
+  advance_counter(options_);
+  EXPECT_EQ(save_counter(options_), 0);
+  EXPECT_EQ(read("diziv.CNT"),
+            "// my counters\r\n"
+            "\r\n"
+            "\"B%n.%e\"\t000009\r\n"
+            "garbage \"unterminated\n"
+            "last line without end\r\n"
+            "\"A%n.%e\"\t\"-\"\t000006\t// glued comment\r\n");
+}
+
+TEST_F(CounterFileTest, NewTemplateAppendedAfterACrEndedLastLine) {
+  write("diziv.CNT", "\"B%n.%e\"\t000009\r\n// note\r");
+  options_.template_from_file = false;
+  options_.name_template = "C%n.%e";
+  count_one();
+  EXPECT_EQ(read("diziv.CNT"), "\"B%n.%e\"\t000009\r\n// note\r\n\"C%n.%e\"\t\"-\"\t000001\t\r\n");
+}
+
+TEST_F(CounterFileTest, WithoutFTheLastTemplateLineDecides) {
+  write("diziv.CNT", "\"A%n.%e\" 3\r\n\"IMG%3n.%e\"\t41\r\n\"\" 99\r\n// end\r\n");
+  EXPECT_EQ(load_counter(options_), 41);
+  EXPECT_EQ(options_.name_template, "IMG%3n.%e");
+
+  // No template line, or no file: the built-in template, never the last
+  // directory's.
+  write("diziv.CNT", "// nothing here\r\n");
+  EXPECT_EQ(load_counter(options_), 0);
+  EXPECT_EQ(options_.name_template, DEFAULT_TEMPLATE);
+  options_.name_template = "IMG%3n.%e";
+  fs::remove(path("diziv.CNT"));
+  EXPECT_EQ(load_counter(options_), 0);
+  EXPECT_EQ(options_.name_template, DEFAULT_TEMPLATE);
+}
+
+TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
+  std::string huge_line = "\"" + std::string(10 << 20, 'x') + "\" 12\r\n";
+  std::string damaged = std::string("\0\0\"bin\0ary\"\t7\0\r\n", 17) + "\"\"\"\"\"\r\n" +
+                        "\"x\" 99999999999999999999999999\r\n" + huge_line +
+                        "\xff\xfe\r\r\r\n" + "\"open";
+  write("diziv.CNT", damaged);
+  EXPECT_EQ(load_counter(options_), 12);  // the long line is the last template line
+  options_.template_from_file = false;
+  options_.name_template = "x";
+  EXPECT_EQ(load_counter(options_), INT_MAX);
+  advance_counter(options_);  // stays within int
+  EXPECT_EQ(options_.counter, INT_MAX);
+  options_.name_template = "%D-%b-img%x.%e";
+  count_one();
+  EXPECT_EQ(read("diziv.CNT"), damaged + "\r\n\"%D-%b-img%x.%e\"\t\"-\"\t000001\t\r\n");
+}
+
+TEST_F(CounterFileTest, LeftoversOfAnInterruptedRewrite) {
+  // Only the backup is left: its counts go on and it is folded back in.
+  write("diziv.CNT.old", "\"%D-%b-img%x.%e\"\t000041\r\n// kept\r\n");
+  write("diziv.CNT.tmp123456", "half a line");
+  count_one();
+  EXPECT_EQ(options_.counter, 42);
+  EXPECT_EQ(read("diziv.CNT"), "// kept\r\n\"%D-%b-img%x.%e\"\t\"-\"\t000042\t\r\n");
+  EXPECT_EQ(files(), (std::vector<std::string>{"diziv.CNT", "diziv.CNT.tmp123456"}));
+
+  // Beside the counter file a backup is never read, never touched.
+  write("diziv.CNT.old", "\"%D-%b-img%x.%e\"\t000500\r\n");
+  count_one();
+  EXPECT_EQ(options_.counter, 43);
+  EXPECT_EQ(read("diziv.CNT.old"), "\"%D-%b-img%x.%e\"\t000500\r\n");
+}
+
+TEST_F(CounterFileTest, UnwritableCounterFileKeepsItsContent) {
+  // A directory where the file should be: neither readable nor replaceable.
+  fs::create_directory(path("diziv.CNT"));
+  EXPECT_EQ(load_counter(options_), 0);
+  advance_counter(options_);
+  EXPECT_LT(save_counter(options_), 0);
+  EXPECT_TRUE(fs::is_directory(path("diziv.CNT")));
+  EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"});
+
+  options_.counter_file_name = path("missing-dir/diziv.CNT");
+  EXPECT_EQ(save_counter(options_), SAVE_CANNOT_WRITE);
+}
+
+struct FitCase {
+  Mode mode;
+  const char* f_template;  // nullptr: no -f
+  const char* counter_file;  // nullptr: none
+  const char* name;
+  bool fits;
+  const char* base_name;
+};
+
+TEST_F(CounterFileTest, NameFitsTemplate) {
+  const Mode R = Mode::Restore, N = Mode::Rename, H = Mode::Html;
+  const char* two = "\"A%n_%b.%e\" 3\r\n\"B%n_%b.%e\" 1\r\n\"%b.%e\" 0\r\n";
+  const FitCase cases[] = {
+      // No counter file: the default template; the base name up to the last ".".
+      {N, nullptr, nullptr, "a.b.png", false, "a.b"},
+      {R, nullptr, nullptr, "20020305-x-img1x1.png", true, "x"},
+      // Restore with -f and no counter file: -f first, then the default.
+      {R, "P%n~%b.%e", nullptr, "P12~cat.png", true, "cat"},
+      {R, "P%n~%b.%e", nullptr, "20020305-x-img1x1.png", true, "x"},
+      // With a counter file: the base name up to the first ".".
+      {N, nullptr, two, "a.b.png", false, "a"},
+      {N, nullptr, two, "A12_cat.png", true, "A12_cat"},  // shares "_": no capture in Rename mode
+      {H, nullptr, two, "A12_cat.png", true, "cat"},
+      {H, nullptr, two, "B12_cat.png", true, "cat"},
+      // Restore tries the -f template, then only the last template line.
+      {R, nullptr, two, "B12_cat.png", true, "cat"},
+      {R, nullptr, two, "A12_cat.png", false, "A12_cat"},
+      {R, "A%n_%b.%e", two, "A12_cat.png", true, "cat"},
+      {R, nullptr, "\"%b.%e\" 1\r\n", "cat.png", false, "cat"},  // never fits "%b.%e"
+  };
+  for (const FitCase& c : cases) {
+    fs::remove(path("diziv.CNT"));
+    if (c.counter_file) write("diziv.CNT", c.counter_file);
+    options_.mode = c.mode;
+    options_.template_from_file = c.f_template == nullptr;
+    options_.name_template = c.f_template ? c.f_template : "";
+    FileEntry e;
+    e.name = c.name;
+    split_name(e.name, &e.base_name, &e.extension);
+    EXPECT_EQ(name_fits_template(e, options_), c.fits) << c.name;
+    EXPECT_EQ(e.base_name, c.base_name) << c.name;
+  }
+}
+
+}  // namespace
