@@ -1,0 +1,179 @@
+#include "formats/exif_date.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "formats/probe_test_util.h"
+
+namespace {
+
+TEST(ExifDate, ParsesTheFields) {
+  struct Case {
+    const char* text;
+    int year, month, day, hour, minute, second;
+  };
+  const Case cases[] = {
+      {"2002:03:05 12:34:56", 2002, 3, 5, 12, 34, 56},
+      {"2002-03-05T12.34.56", 2002, 3, 5, 12, 34, 56},  // separators may be anything
+      {"2002:3 :5  12:34:5 ", 2002, 3, 5, 12, 34, 5},   // a field ends at a non-digit
+      {"2002:03:05", 2002, 3, 5, 0, 0, 0},              // missing fields are 0
+      {"20021:03:05 12:34:567", 2002, 0, 0, 0, 0, 0},  // fields stay in their places
+      {"", 0, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::tm t = parse_exif_date(c.text);
+    EXPECT_EQ(t.tm_year + 1900, c.year) << c.text;
+    EXPECT_EQ(t.tm_mon + 1, c.month) << c.text;
+    EXPECT_EQ(t.tm_mday, c.day) << c.text;
+    EXPECT_EQ(t.tm_hour, c.hour) << c.text;
+    EXPECT_EQ(t.tm_min, c.minute) << c.text;
+    EXPECT_EQ(t.tm_sec, c.second) << c.text;
+    EXPECT_EQ(t.tm_isdst, -1) << c.text;
+  }
+}
+
+// A file in a fresh directory, with a known time, for the date step.
+class ExifDateFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old_tz = std::getenv("TZ");
+    had_tz_ = old_tz != nullptr;
+    if (had_tz_) old_tz_ = old_tz;
+    // Central European time with summer time, without a zone database.
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    char dir[] = "/tmp/exif_date_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    entry_.name = dir_ + "/IMG_0001.JPG";
+    std::FILE* f = std::fopen(entry_.name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("picture", f);
+    std::fclose(f);
+    struct timespec times[2] = {{OLD_TIME, 0}, {OLD_TIME, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, entry_.name.c_str(), times, 0), 0);
+    std::time_t t = OLD_TIME;
+    localtime_r(&t, &entry_.modified);
+  }
+  void TearDown() override {
+    chmod(entry_.name.c_str(), 0644);
+    unlink(entry_.name.c_str());
+    rmdir(dir_.c_str());
+    if (had_tz_) {
+      setenv("TZ", old_tz_.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+
+  // Runs the date step on the entry and returns what it reported.
+  std::string apply(const char* date, Mode mode, int date_source) {
+    RunOptions options;
+    options.mode = mode;
+    options.date_source = date_source;
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ProbeContext ctx{entry_, options, Input(), out};
+    std::string d = date ? date : "";
+    apply_exif_date(ctx, date ? &d : nullptr);
+    std::fclose(out);
+    std::string report(text, size);
+    std::free(text);
+    return report;
+  }
+
+  struct stat file_stat() const {
+    struct stat sb;
+    stat(entry_.name.c_str(), &sb);
+    return sb;
+  }
+
+  static std::time_t local_time(int y, int mo, int d, int h, int mi, int s) {
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+  }
+
+  static constexpr std::time_t OLD_TIME = 1000000000;  // 2001-09-09
+  std::string dir_;
+  FileEntry entry_;
+  bool had_tz_ = false;
+  std::string old_tz_;
+};
+
+TEST_F(ExifDateFile, SourceTwoSetsNameDateAndFileTimeAtEvenSeconds) {
+  EXPECT_EQ(apply("2002:07:05 12:34:57", Mode::Rename, 2), "");
+  // A summer picture keeps its wall-clock hour.
+  EXPECT_EQ(entry_.modified.tm_year, 102);
+  EXPECT_EQ(entry_.modified.tm_mon, 6);
+  EXPECT_EQ(entry_.modified.tm_mday, 5);
+  EXPECT_EQ(entry_.modified.tm_hour, 12);
+  EXPECT_EQ(entry_.modified.tm_min, 34);
+  EXPECT_EQ(entry_.modified.tm_sec, 57);
+  EXPECT_EQ(entry_.modified.tm_isdst, 1);
+  EXPECT_EQ(file_stat().st_mtime, local_time(2002, 7, 5, 12, 34, 56));
+}
+
+TEST_F(ExifDateFile, ReadOnlyFileStaysReadOnly) {
+  ASSERT_EQ(chmod(entry_.name.c_str(), 0444), 0);
+  apply("2002:01:05 08:00:00", Mode::Rename, 2);
+  EXPECT_EQ(file_stat().st_mtime, local_time(2002, 1, 5, 8, 0, 0));
+  EXPECT_EQ(file_stat().st_mode & 0777, 0444u);
+}
+
+TEST_F(ExifDateFile, SourceOneChangesTheNameDateOnly) {
+  apply("2002:01:05 08:00:01", Mode::Rename, 1);
+  EXPECT_EQ(entry_.modified.tm_year, 102);
+  EXPECT_EQ(entry_.modified.tm_sec, 1);
+  EXPECT_EQ(file_stat().st_mtime, OLD_TIME);
+}
+
+TEST_F(ExifDateFile, DatesAndModesThatChangeNothing) {
+  struct Case {
+    const char* what;
+    const char* date;
+    Mode mode;
+    int source;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"no date", nullptr, Mode::Rename, 2, ""},
+      {"blank date", "    :  :     :  :  ", Mode::Rename, 2, ""},
+      {"all-zero date", "0000:00:00 00:00:00", Mode::Rename, 2, ""},
+      {"before 1970", "1969:12:31 23:59:59", Mode::Rename, 2, ""},
+      {"source 0", "2002:01:05 08:00:00", Mode::Rename, 0, ""},
+      {"restore mode", "2002:01:05 08:00:00", Mode::Restore, 2, ""},
+      {"info mode prints it", "2002:01:05 08:00:00", Mode::Info, 2,
+       "ExifDate: 2002:01:05 08:00:00\t"},
+      {"info mode prints an all-zero date", "0000:00:00 00:00:00", Mode::Info, 2,
+       "ExifDate: 0000:00:00 00:00:00\t"},
+  };
+  for (const Case& c : cases) {
+    std::tm before = entry_.modified;
+    EXPECT_EQ(apply(c.date, c.mode, c.source), c.report) << c.what;
+    EXPECT_EQ(std::mktime(&entry_.modified), std::mktime(&before)) << c.what;
+    EXPECT_EQ(file_stat().st_mtime, OLD_TIME) << c.what;
+  }
+}
+
+TEST_F(ExifDateFile, MissingFileKeepsTheNameDate) {
+  unlink(entry_.name.c_str());
+  apply("2002:01:05 08:00:00", Mode::Rename, 2);
+  EXPECT_EQ(entry_.modified.tm_year, 102);  // the name still takes the date
+}
+
+}  // namespace
