@@ -1,0 +1,296 @@
+// diziv: renaming pictures by a name template, restoring the old names,
+// the counter file and the undo file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <regex>
+
+#include "program_runner.h"
+
+namespace {
+
+// 5 March 2002, 14:30:07 UTC.
+constexpr std::time_t MARCH_5_2002 = 1015338607;
+
+const std::string NAME_EXISTS_BEFORE = sjis("ファイル名 ");
+const std::string NAME_EXISTS_AFTER = sjis(" は既に存在しています．") + "\n";
+
+std::string name_exists(const std::string& name) {
+  return NAME_EXISTS_BEFORE + name + NAME_EXISTS_AFTER;
+}
+
+// Dates in names follow TZ: every test runs in UTC.
+class Diziv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tz = getenv("TZ");
+    had_tz_ = tz != nullptr;
+    if (had_tz_) old_tz_ = tz;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (had_tz_)
+      setenv("TZ", old_tz_.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+  // A sound PNG picture last modified at `when`.
+  void picture(const std::string& name, uint32_t width = 640, uint32_t height = 480,
+               std::time_t when = MARCH_5_2002) {
+    dir_.write(name, tiny_png(width, height));
+    set_time(name, when);
+  }
+  void set_time(const std::string& name, std::time_t when) {
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir_.path() + "/" + name).c_str(), times, 0), 0);
+  }
+  ProgramResult diziv(const std::vector<std::string>& args, const std::string& input = "") {
+    return run_program_as("diziv", args, dir_.path(), input);
+  }
+
+  ScratchDir dir_;
+
+ private:
+  bool had_tz_ = false;
+  std::string old_tz_;
+};
+
+TEST_F(Diziv, RenamesByTheDefaultTemplateAndCreatesTheCounterFile) {
+  picture("a.b.png");
+  picture("c.d.png", 3, 2);
+  dir_.write("notes.txt", "not a picture");
+  ProgramResult r = diziv({"a.b.png", "notes.txt", "c.d.png"});
+  EXPECT_EQ(r.exit_code, 0);
+  // Without a counter file the base name runs to the last ".", with one to
+  // the first.
+  EXPECT_EQ(r.out,
+            "[a.b.png]->[20020305-a.b-img640x480.png] [c.d.png]->[20020305-c-img3x2.png] ");
+  EXPECT_EQ(r.err, "\n\n");
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"20020305-a.b-img640x480.png",
+                                                   "20020305-c-img3x2.png", "diziv.CNT",
+                                                   "notes.txt"}));
+  EXPECT_EQ(dir_.read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n");
+
+  // Template-made names are left alone and not counted.
+  r = diziv({"20020305-a.b-img640x480.png", "20020305-c-img3x2.png"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(dir_.read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n");
+}
+
+TEST_F(Diziv, NumberingGoesOnAcrossRunsAndPerDirectory) {
+  picture("a.png");
+  picture("sub/b.png");
+  ProgramResult r = diziv({"-f", "P%3n", "a.png", "sub/b.png"});
+  EXPECT_EQ(r.out, "[a.png]->[P001.png] [b.png]->[P001.png] ");
+  EXPECT_TRUE(dir_.exists("P001.png"));
+  EXPECT_TRUE(dir_.exists("sub/P001.png"));
+  EXPECT_EQ(dir_.read("sub/diziv.CNT"), "\"P%3n.%e\"\t000001\r\n");
+
+  // P001.png fits its zero-filled counter and is not renumbered.
+  picture("c.png");
+  r = diziv({"-f", "P%3n", "P001.png", "c.png"});
+  EXPECT_EQ(r.out, "[c.png]->[P002.png] ");
+  EXPECT_EQ(dir_.read("diziv.CNT"), "\"P%3n.%e\"\t\"-\"\t000002\t\r\n");
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"P001.png", "P002.png", "diziv.CNT", "sub"}));
+}
+
+TEST_F(Diziv, TemplateAndCounterFromTheCounterFile) {
+  const std::string before =
+      "// holiday pictures\r\n"
+      "\"%D-%b-img%x.%e\"\t000007\r\n"
+      "\"IMG%3n.%e\"\t41\t// camera two\r\n"
+      "no line end";
+  dir_.write("diziv.CNT", before);
+  picture("x.y.png");
+  ProgramResult r = diziv({"x.y.png"});
+  EXPECT_EQ(r.out, "[x.y.png]->[IMG042.png] ");
+  EXPECT_EQ(dir_.read("diziv.CNT"),
+            "// holiday pictures\r\n"
+            "\"%D-%b-img%x.%e\"\t000007\r\n"
+            "no line end\r\n"
+            "\"IMG%3n.%e\"\t\"-\"\t000042\t// camera two\r\n");
+}
+
+TEST_F(Diziv, DamagedPictureGetsBadBeforeItsExtension) {
+  std::string png = tiny_png(3, 2);
+  dir_.write("broken.png", png.substr(0, png.size() - 12));  // no IEND
+  set_time("broken.png", MARCH_5_2002);
+  dir_.write("noext", png.substr(0, png.size() - 12));
+  set_time("noext", MARCH_5_2002);
+  ProgramResult r = diziv({"broken.png", "noext"});
+  // The default template gives a name without extension a final ".".
+  EXPECT_EQ(r.out,
+            "[broken.png]->[20020305-broken-img3x2.bad.png] [noext]->[20020305-noext-img3x2.bad.] ");
+  // A name without any "." gets the marker at its end.
+  dir_.write("diziv.CNT", "\"N%n\"\t0\r\n");
+  r = diziv({"20020305-noext-img3x2.bad."});
+  EXPECT_EQ(r.out, "[20020305-noext-img3x2.bad.]->[N000001.bad] ");
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"20020305-broken-img3x2.bad.png",
+                                                   "N000001.bad", "diziv.CNT"}));
+}
+
+TEST_F(Diziv, ExistingNameIsNeverReplacedButStillCounted) {
+  picture("a.png");
+  dir_.write("P000001.png", "precious");
+  ProgramResult r = diziv({"-f", "P%n", "a.png"});
+  EXPECT_EQ(r.out, "[a.png]->[P000001.png] ");
+  EXPECT_EQ(r.err, name_exists("P000001.png") + "\n");
+  EXPECT_EQ(dir_.read("P000001.png"), "precious");
+  EXPECT_TRUE(dir_.exists("a.png"));
+  EXPECT_EQ(dir_.read("diziv.CNT"), "\"P%n.%e\"\t000001\r\n");
+  // The next run takes the next number.
+  r = diziv({"-f", "P%n", "a.png"});
+  EXPECT_EQ(r.out, "[a.png]->[P000002.png] ");
+  EXPECT_EQ(dir_.read("P000002.png"), tiny_png(640, 480));
+}
+
+TEST_F(Diziv, PromptsAtEachRenameWithCapitalV) {
+  picture("a.png");
+  picture("b.png");
+  ProgramResult r = diziv({"-V", "-u", "-f", "Q%n", "a.png", "b.png"}, "yyn");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "Format: [Q%n.%e] [a.png]->[Q000001.png] [b.png]->[Q000002.png] ");
+  EXPECT_EQ(r.err,
+            "use this FORMAT ?: Yes/[No]:y\nRename ?: Yes/[No]:y\nRename ?: Yes/[No]:n\n");
+  EXPECT_TRUE(dir_.exists("Q000001.png"));
+  EXPECT_TRUE(dir_.exists("b.png"));
+  // The declined rename was counted all the same, but is not in the undo file.
+  EXPECT_EQ(dir_.read("diziv.CNT"), "\"Q%n.%e\"\t\"-\"\t000002\t\r\n");
+  std::vector<std::string> files = dir_.list();
+  ASSERT_EQ(files.size(), 4u);  // Q000001.png, U....BAT, b.png, diziv.CNT
+  EXPECT_TRUE(std::regex_match(
+      dir_.read(files[1]),
+      std::regex("rem \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n\r\n"
+                 "ren Q000001\\.png a\\.png\r\n")));
+}
+
+TEST_F(Diziv, StartPromptWithSmallV) {
+  picture("a.png");
+  ProgramResult r = diziv({"-v", "a.png"}, "n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "Format: [%D-%b-img%x.%e] ");
+  EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:n\n");
+  EXPECT_EQ(dir_.list(), std::vector<std::string>{"a.png"});
+
+  // Accepted: each pair still ends its line at -v.
+  picture("b.png");
+  r = diziv({"-v", "a.png", "b.png"}, "y");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out,
+            "Format: [%D-%b-img%x.%e] [a.png]->[20020305-a-img640x480.png] "
+            "[b.png]->[20020305-b-img640x480.png] ");
+  EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:y\n\n\n");
+}
+
+TEST_F(Diziv, RestoreGivesTheOldNamesBack) {
+  picture("IMG_1.png");
+  picture("IMG_2.png");
+  ASSERT_EQ(diziv({"IMG_1.png", "IMG_2.png"}).exit_code, 0);
+  dir_.write("IMG_2.png", "came back meanwhile");
+  picture("plain.png");
+  ProgramResult r = diziv({"-r", "20020305-IMG_1-img640x480.png",
+                           "20020305-IMG_2-img640x480.png", "plain.png"});
+  EXPECT_EQ(r.out,
+            "[20020305-IMG_1-img640x480.png]->[IMG_1.png]\n"
+            "[20020305-IMG_2-img640x480.png]->[IMG_2.png]\n");
+  EXPECT_EQ(r.err, name_exists("IMG_2.png"));
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"20020305-IMG_2-img640x480.png", "IMG_1.png",
+                                                   "IMG_2.png", "diziv.CNT", "plain.png"}));
+  EXPECT_EQ(dir_.read("IMG_2.png"), "came back meanwhile");
+}
+
+TEST_F(Diziv, RestoreTriesTheFTemplateAlsoWithoutACounterFile) {
+  picture("P000012~cat.png");
+  picture("20020305-dog-img640x480.png");
+  ProgramResult r = diziv({"-o", "-f", "P%n~%b", "P000012~cat.png", "20020305-dog-img640x480.png"});
+  EXPECT_EQ(r.out,
+            "[P000012~cat.png]->[cat.png]\n"
+            "[20020305-dog-img640x480.png]->[dog.png]\n");
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"cat.png", "dog.png"}));
+
+  // With a counter file: -f, then the file's last template.
+  dir_.write("diziv.CNT", "\"A%n_%b.%e\" 3\r\n\"B%n_%b.%e\" 1\r\n");
+  picture("A1_x.png");
+  picture("B1_y.png");
+  picture("C1_z.png");
+  r = diziv({"-r", "-f", "C%n_%b", "A1_x.png", "B1_y.png", "C1_z.png"});
+  EXPECT_EQ(r.out, "[B1_y.png]->[y.png]\n[C1_z.png]->[z.png]\n");
+}
+
+TEST_F(Diziv, UndoFileListsEachRename) {
+  picture("a b.png");
+  picture("sub/c.png");
+  dir_.write("sub/P000001.png", "taken");
+  ProgramResult r = diziv({"-u", "-f", "P%n", "a b.png", "sub/c.png"});
+  EXPECT_EQ(r.exit_code, 0);
+  std::vector<std::string> files = dir_.list();
+  ASSERT_EQ(files.size(), 4u);  // P000001.png, Uyyyymmddhhmmss.BAT, diziv.CNT, sub
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(files[1], m,
+                               std::regex("U(\\d{4})(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)\\.BAT")));
+  EXPECT_EQ(dir_.read(files[1]), "rem " + m.str(1) + "/" + m.str(2) + "/" + m.str(3) + " " +
+                                     m.str(4) + ":" + m.str(5) + ":" + m.str(6) +
+                                     "\r\n\r\nren P000001.png a b.png\r\n");
+  // sub/c.png met a taken name and is not listed.
+  EXPECT_TRUE(dir_.exists("sub/c.png"));
+}
+
+TEST_F(Diziv, UndoFileOfAnEarlierRunIsNeverReplaced) {
+  // Undo files for this second and the next few already exist.
+  std::vector<std::string> earlier;
+  for (std::time_t t = std::time(nullptr), end = t + 4; t < end; ++t) {
+    std::tm local{};
+    gmtime_r(&t, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "U%Y%m%d%H%M%S.BAT", &local);
+    dir_.write(name, "earlier run");
+    earlier.push_back(name);
+  }
+  picture("a.png");
+  ProgramResult r = diziv({"-u", "a.png"});
+  EXPECT_EQ(r.exit_code, 0);
+  for (const std::string& name : earlier) EXPECT_EQ(dir_.read(name), "earlier run");
+  std::vector<std::string> files = dir_.list();
+  EXPECT_EQ(files.size(), earlier.size() + 3);  // + the new undo file, picture, counter file
+  bool found = false;
+  for (const std::string& name : files)
+    if (name.starts_with("U") && dir_.read(name) != "earlier run") {
+      found = true;
+      EXPECT_TRUE(dir_.read(name).ends_with("\r\n\r\nren 20020305-a-img640x480.png a.png\r\n"));
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(Diziv, UnwritableCounterFileLeavesTheRenamesDone) {
+  // A directory stands where the counter file would be.
+  struct stat sb;
+  dir_.write("diziv.CNT/keep", "x");
+  picture("a.png");
+  picture("b.png");
+  ProgramResult r = diziv({"-f", "P%n", "a.png", "b.png"});
+  EXPECT_EQ(r.exit_code, 0);
+  // Unsaved, the count starts afresh for the next picture, whose name is
+  // then taken: it keeps its own.
+  EXPECT_EQ(r.out, "[a.png]->[P000001.png] [b.png]->[P000001.png] ");
+  EXPECT_EQ(r.err, "\n" + name_exists("P000001.png") + "\n");
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"P000001.png", "b.png", "diziv.CNT"}));
+  ASSERT_EQ(stat((dir_.path() + "/diziv.CNT").c_str(), &sb), 0);
+  EXPECT_TRUE(S_ISDIR(sb.st_mode));
+}
+
+TEST_F(Diziv, LongExpansionIsCutAtTheNameLimit) {
+  picture("a.png");
+  std::string templ(300, 'n');
+  ProgramResult r = diziv({"-f", templ, "a.png"});
+  EXPECT_EQ(r.out, "[a.png]->[" + std::string(255, 'n') + "] ");
+  EXPECT_TRUE(dir_.exists(std::string(255, 'n')));
+}
+
+}  // namespace
