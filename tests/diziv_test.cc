@@ -294,3 +294,17 @@ TEST_F(Diziv, LongExpansionIsCutAtTheNameLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Diziv, TemplateFromTheCounterFileCannotMoveAPictureAway) {
+  dir_.write("sub/diziv.CNT", "\"../%b.%e\"\t0\r\n");
+  picture("sub/a.png");
+  ProgramResult r = diziv({"sub/a.png"});
+  EXPECT_EQ(r.out, "[a.png]->[../a.png] ");
+  EXPECT_EQ(r.err, "errno: 22 Invalid argument\n\n");
+  EXPECT_TRUE(dir_.exists("sub/a.png"));
+  EXPECT_FALSE(dir_.exists("a.png"));
+}
+
+}  // namespace
