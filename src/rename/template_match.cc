@@ -134,7 +134,9 @@ bool match_token(std::string_view templ, std::string_view name, MatchCapture* ca
       case 'S': ok = take_number(name, &n, 2, 0, 61); break;
       case 'j': ok = take_number(name, &n, 3, 1, 366); break;
       case 'U':
-      case 'W': ok = take_number(name, &n, 2, 1, 53); break;
+      case 'W':  // week 00 holds the days before the year's first Sunday (Monday)
+        ok = take_number(name, &n, 2, 0, 53);
+        break;
       case 'w': ok = take_number(name, &n, 1, 0, 6); break;
       case 'n': ok = read_digits(name, &n, 32).count > 0; break;
       case 'x':

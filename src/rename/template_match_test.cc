@@ -62,7 +62,8 @@ TEST(MatchTemplate, Table) {
       {"d%j.%e", "d366.gif", R, true, "orig"},
       {"d%j.%e", "d000.gif", R, false, "orig"},
       {"w%U%W%w.%e", "w01536.gif", R, true, "orig"},
-      {"w%U.%e", "w00.gif", R, false, "orig"},
+      {"w%U%W.%e", "w0000.gif", R, true, "orig"},
+      {"w%U.%e", "w54.gif", R, false, "orig"},
       {"w%w.%e", "w7.gif", R, false, "orig"},
       {"%y%K%k%L%l.%e", "99MARCHfebSundayMON.gif", R, true, "orig"},
       {"%K.%e", "Marc.gif", R, false, "orig"},
@@ -97,14 +98,16 @@ TEST(MatchTemplate, FitsItsOwnExpansions) {
   source.extension = "jpg";
   source.width = 4000;
   source.height = 3000;
-  source.modified.tm_year = 102;
-  source.modified.tm_mon = 2;
-  source.modified.tm_mday = 5;
+  // Wednesday 1 January 2003, 00:30: week 00 and a 12-hour clock at 12.
+  source.modified.tm_year = 103;
+  source.modified.tm_mon = 0;
+  source.modified.tm_mday = 1;
   source.modified.tm_hour = 0;
-  source.modified.tm_wday = 2;
-  source.modified.tm_yday = 63;
+  source.modified.tm_min = 30;
+  source.modified.tm_wday = 3;
+  source.modified.tm_yday = 0;
   for (const char* templ : {"%D-%b-img%x.%e", "IMG%3n.%e", "IMG%n.%e", "P%Y%m%d%H%M%S%4n.%e",
-                            "%b~%k%d_%h%p.%e", "100%%_%n.%e", "%l%L%K%X.%e"}) {
+                            "%b~%k%d_%h%p.%e", "100%%_%n.%e", "%l%L%K%X.%e", "W%U%W%j.%e"}) {
     FileEntry e;
     e.name = expand_template(templ, source, 42);
     e.base_name = "orig";
