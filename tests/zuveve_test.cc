@@ -36,7 +36,7 @@ TEST(Zuveve, WritesOneLinePerPictureWithSeparators) {
   dir.write("notes.txt", "not a picture");
   dir.write("b.bmp", sample("sample.bmp"));
   dir.write("c.png", tiny_png(120, 80));
-  dir.write("zuveve.html", "an older page, longer than nothing");
+  dir.write("zuveve.html", HEAD + img("older.png", "older.png", 1, 1) + std::string(5000, '\n'));
   ProgramResult r =
       run_program_as("zuveve", {"a.gif", "notes.txt", "missing.png", "b.bmp", "c.png"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
@@ -93,4 +93,21 @@ TEST(Zuveve, PageThatCannotBeCreatedEndsTheRun) {
   EXPECT_EQ(r.err, "zuveve.html " + sjis("を作成出来ません．") + "\n");
   // The remaining arguments are not processed: no page in sub.
   EXPECT_FALSE(dir.exists("sub/zuveve.html"));
+}
+
+TEST(Zuveve, NeverReplacesAFileThatIsNotAnEarlierPage) {
+  ScratchDir dir;
+  std::string picture = tiny_png(2, 2);
+  dir.write("zuveve.html", picture);  // a picture under the page's name
+  dir.write("a.png", tiny_png(1, 1));
+  ProgramResult r = run_program_as("zuveve", {"zuveve.html", "a.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.err, "zuveve.html " + sjis("を作成出来ません．") + "\n");
+  EXPECT_EQ(dir.read("zuveve.html"), picture);
+
+  // A page of an earlier run is replaced.
+  dir.write("zuveve.html", HEAD + TAIL);
+  r = run_program_as("zuveve", {"a.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(dir.read("zuveve.html"), HEAD + img("a.png", "a.png", 1, 1) + TAIL);
 }

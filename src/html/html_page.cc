@@ -4,8 +4,31 @@
 // system gave.
 #include "html/html_page.h"
 
+#include <cstring>
+
 #include "driver/console.h"
 #include "driver/messages.h"
+
+namespace {
+
+const char PAGE_HEAD[] =
+    "<HTML>\n<HEAD>\n<TITLE>%s</TITLE>\n"
+    "<META content=\"Pixolan (%s) Ver.1.5.2 for Windows\" name=\"GENERATOR\">\n"
+    "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
+
+// An existing file of the page's name is replaced only when it is a page of
+// an earlier run, never a picture or a page the user wrote.
+bool may_replace(const std::string& name) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (f == nullptr) return true;  // absent (or unreadable: creating will tell)
+  const char own[] = "<HTML>\n<HEAD>\n<TITLE>";
+  char head[sizeof own - 1];
+  size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return n == sizeof head && std::memcmp(head, own, sizeof head) == 0;
+}
+
+}  // namespace
 
 std::string escape_html(std::string_view text) {
   std::string out;
@@ -25,17 +48,13 @@ std::string escape_html(std::string_view text) {
 bool html_add_picture(HtmlPage& page, const FileEntry& entry, RunOptions& options) {
   if (page.file == nullptr) {
     // Created in the directory that is current now: the first picture's.
-    page.file = std::fopen(page.file_name.c_str(), "wb");
+    if (may_replace(page.file_name)) page.file = std::fopen(page.file_name.c_str(), "wb");
     if (page.file == nullptr) {
       error_printf(messages::CANNOT_CREATE, page.file_name.c_str());
       return false;
     }
     const char* program = options.program_name.c_str();
-    std::fprintf(page.file,
-                 "<HTML>\n<HEAD>\n<TITLE>%s</TITLE>\n"
-                 "<META content=\"Pixolan (%s) Ver.1.5.2 for Windows\" name=\"GENERATOR\">\n"
-                 "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n",
-                 program, program);
+    std::fprintf(page.file, PAGE_HEAD, program, program);
   } else {
     std::fputs("<BR>\n", page.file);
   }
