@@ -1,0 +1,115 @@
+// The programs over awkward names and files that change under them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "program_runner.h"
+
+namespace {
+
+const std::string NOT_PICTURE = ":\t " + sjis("画像ファイルではありません．") + "\n";
+
+std::string png_line(const std::string& name, int w, int h) {
+  return name + ":\tPNG:\t" + std::to_string(w) + "x" + std::to_string(h) +
+         "pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n";
+}
+
+ProgramResult run_utc(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd) {
+  setenv("TZ", "UTC", 1);
+  return run_program_as(program, args, cwd);
+}
+
+}  // namespace
+
+TEST(Robustness, NamesWithBlanksShiftJisAndUtf8RoundTrip) {
+  const std::string names[] = {
+      "my photo.png",
+      "\x83\x74\x83\x40\x83\x43\x83\x8b.png",  // "ファイル" in Shift-JIS
+      "\xc3\xa9t\xc3\xa9.png",                 // "été" in UTF-8
+  };
+  ScratchDir dir;
+  std::string png = tiny_png(4, 3);
+  for (const auto& n : names) dir.write(n, png);
+  std::vector<std::string> args(std::begin(names), std::end(names));
+
+  ProgramResult info = run_utc("zarizo", args, dir.path());
+  EXPECT_EQ(info.out, png_line(names[0], 4, 3) + png_line(names[1], 4, 3) +
+                          png_line(names[2], 4, 3));
+
+  ProgramResult renamed = run_utc("diziv", {"-D0", "*"}, dir.path());
+  EXPECT_EQ(renamed.exit_code, 0);
+  std::vector<std::string> after = dir.list();
+  ASSERT_EQ(after.size(), 4u);  // three pictures and the counter file
+  for (const auto& n : after) {
+    if (n != "diziv.CNT") {
+      EXPECT_EQ(dir.read(n), png);
+    }
+  }
+
+  ProgramResult restored = run_utc("diziv", {"-r", "*.png"}, dir.path());
+  EXPECT_EQ(restored.exit_code, 0);
+  std::vector<std::string> expected(args);
+  expected.push_back("diziv.CNT");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.list(), expected);
+}
+
+TEST(Robustness, LongestNamesAreReportedAndNeverLost) {
+  ScratchDir dir;
+  std::string name = std::string(251, 'a') + ".png";  // 255 bytes, the file name limit
+  std::string png = tiny_png(1, 1);
+  dir.write(name, png);
+  ProgramResult info = run_utc("zarizo", {name, std::string(300, 'b') + ".png"}, dir.path());
+  EXPECT_EQ(info.out, png_line(name, 1, 1) + std::string(300, 'b') + ".png" + NOT_PICTURE);
+
+  ProgramResult renamed = run_utc("diziv", {"-D0", name}, dir.path());
+  EXPECT_EQ(renamed.exit_code, 0);
+  int pictures = 0;
+  for (const auto& n : dir.list()) {
+    if (n == "diziv.CNT") continue;
+    EXPECT_LE(n.size(), 255u);
+    EXPECT_EQ(dir.read(n), png);
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 1);
+}
+
+TEST(Robustness, FileGoneBeforeItsTurnIsPassedOver) {
+  // The same picture named twice: after the first rename the second name
+  // no longer exists, and the run goes on quietly.
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(2, 2));
+  dir.write("b.png", tiny_png(3, 3));
+  ProgramResult r = run_utc("diziv", {"-D0", "a.png", "a.png", "b.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "\n\n");
+  EXPECT_EQ(dir.list().size(), 3u);
+  EXPECT_FALSE(dir.exists("a.png"));
+  EXPECT_FALSE(dir.exists("b.png"));
+}
+
+TEST(Robustness, UnreadableFilesAndReadOnlyDirectories) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  ScratchDir dir;
+  dir.write("secret.png", tiny_png(1, 1));
+  chmod((dir.path() + "/secret.png").c_str(), 0);
+  dir.write("ro/a.png", tiny_png(2, 2));
+  struct timespec times[2] = {{1015338607, 0}, {1015338607, 0}};  // 5 March 2002
+  utimensat(AT_FDCWD, (dir.path() + "/ro/a.png").c_str(), times, 0);
+  chmod((dir.path() + "/ro").c_str(), 0555);
+
+  ProgramResult info = run_utc("zarizo", {"secret.png", "ro/a.png"}, dir.path());
+  EXPECT_EQ(info.out, "secret.png" + NOT_PICTURE + png_line("a.png", 2, 2));
+
+  ProgramResult renamed = run_utc("diziv", {"-D0", "ro/a.png", "secret.png"}, dir.path());
+  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.out, "[a.png]->[20020305-a-img2x2.png] ");
+  EXPECT_EQ(renamed.err, "errno: 13 Permission denied\n\n");
+  EXPECT_TRUE(dir.exists("ro/a.png"));
+  EXPECT_TRUE(dir.exists("secret.png"));
+}
