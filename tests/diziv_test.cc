@@ -25,21 +25,6 @@ std::string name_exists(const std::string& name) {
 // Dates in names follow TZ: every test runs in UTC.
 class Diziv : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (had_tz_) old_tz_ = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (had_tz_)
-      setenv("TZ", old_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
   // A sound PNG picture last modified at `when`.
   void picture(const std::string& name, uint32_t width = 640, uint32_t height = 480,
                std::time_t when = MARCH_5_2002) {
@@ -54,11 +39,8 @@ class Diziv : public ::testing::Test {
     return run_program_as("diziv", args, dir_.path(), input);
   }
 
+  ScopedTimeZone utc_{"UTC"};
   ScratchDir dir_;
-
- private:
-  bool had_tz_ = false;
-  std::string old_tz_;
 };
 
 TEST_F(Diziv, RenamesByTheDefaultTemplateAndCreatesTheCounterFile) {

@@ -90,6 +90,26 @@ std::vector<std::string> ScratchDir::list() const {
   return names;
 }
 
+std::string read_sample(const std::string& name) {
+  return slurp(std::string(SOURCE_DIR) + "/samples/" + name);
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* tz) {
+  const char* old = getenv("TZ");
+  had_tz_ = old != nullptr;
+  if (had_tz_) old_tz_ = old;
+  setenv("TZ", tz, 1);
+  tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  if (had_tz_)
+    setenv("TZ", old_tz_.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
 static std::string be32(uint32_t v) {
   return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
           static_cast<char>(v)};

@@ -1,6 +1,7 @@
 // Runs the built program under one of its names, in a scratch directory.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,22 @@ class ScratchDir {
 
  private:
   std::string path_;
+};
+
+// The bytes of samples/<name>.
+std::string read_sample(const std::string& name);
+
+// Sets TZ (which the programs started under it inherit) for a scope.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* tz);
+  ~ScopedTimeZone();
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  bool had_tz_ = false;
+  std::string old_tz_;
 };
 
 // Bytes of a small sound PNG of the given size.

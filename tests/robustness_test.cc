@@ -20,7 +20,7 @@ std::string png_line(const std::string& name, int w, int h) {
 
 ProgramResult run_utc(const std::string& program, const std::vector<std::string>& args,
                       const std::string& cwd) {
-  setenv("TZ", "UTC", 1);
+  ScopedTimeZone utc("UTC");
   return run_program_as(program, args, cwd);
 }
 

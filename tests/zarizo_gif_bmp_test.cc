@@ -6,21 +6,10 @@
 
 #include "program_runner.h"
 
-namespace {
-
-std::string sample(const std::string& name) {
-  std::ifstream f(std::string(SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 TEST(ZarizoGifBmp, ReportsSamplesAndDamagedCopies) {
   ScratchDir dir;
-  std::string gif = sample("sample.gif"), animated = sample("sample-animated.gif"),
-              bmp = sample("sample.bmp");
+  std::string gif = read_sample("sample.gif"), animated = read_sample("sample-animated.gif"),
+              bmp = read_sample("sample.bmp");
   ASSERT_FALSE(gif.empty() || animated.empty() || bmp.empty());
   dir.write("sample.gif", gif);
   dir.write("sample-animated.gif", animated);

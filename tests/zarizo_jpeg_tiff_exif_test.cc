@@ -14,22 +14,15 @@
 
 namespace {
 
-std::string sample(const std::string& name) {
-  std::ifstream f(std::string(SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 const std::string BASELINE = sjis("非差分ハフマン符号：基本ＤＣＴ方式 ");
 
 TEST(ZarizoCamera, ReportsTheSamples) {
   ScratchDir dir;
   for (const char* name : {"sample-jfif.jpg", "sample-exif.jpg", "sample-le.tif", "sample-be.tif"}) {
-    dir.write(name, sample(name));
+    dir.write(name, read_sample(name));
   }
   // A JFXX file: the JFIF sample with its APP0 segment replaced.
-  std::string jfif = sample("sample-jfif.jpg");
+  std::string jfif = read_sample("sample-jfif.jpg");
   std::string jfxx = "\xFF\xD8\xFF\xE0" + std::string("\x00\x08JFXX\0\x10", 8) + jfif.substr(20);
   dir.write("thumb.jpg", jfxx);
   ProgramResult r = run_program_as(
@@ -56,7 +49,7 @@ TEST(ZarizoCamera, DamagedCopiesNeverCrash) {
   ScratchDir dir;
   std::vector<std::string> names;
   for (const char* name : {"sample-jfif.jpg", "sample-exif.jpg", "sample-le.tif", "sample-be.tif"}) {
-    std::string bytes = sample(name);
+    std::string bytes = read_sample(name);
     ASSERT_FALSE(bytes.empty()) << name;
     for (size_t cut = 0; cut < bytes.size(); cut += 7) {
       std::string copy = std::to_string(names.size()) + ".pic";
@@ -85,13 +78,8 @@ TEST(ZarizoCamera, DamagedCopiesNeverCrash) {
 class DizivExifDate : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* tz = getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (had_tz_) old_tz_ = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
     // The Exif sample taken at an odd second.
-    std::string bytes = sample("sample-exif.jpg");
+    std::string bytes = read_sample("sample-exif.jpg");
     for (size_t at = bytes.find("12:34:56"); at != std::string::npos;
          at = bytes.find("12:34:56", at)) {
       bytes.replace(at, 8, "12:34:57");
@@ -99,14 +87,6 @@ class DizivExifDate : public ::testing::Test {
     dir_.write("IMG_0001.JPG", bytes);
     struct timespec times[2] = {{OLD_TIME, 0}, {OLD_TIME, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (dir_.path() + "/IMG_0001.JPG").c_str(), times, 0), 0);
-  }
-  void TearDown() override {
-    if (had_tz_) {
-      setenv("TZ", old_tz_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
   }
   struct stat status(const std::string& name) const {
     struct stat sb {};
@@ -116,11 +96,8 @@ class DizivExifDate : public ::testing::Test {
 
   static constexpr std::time_t OLD_TIME = 1000000000;     // 2001-09-09 01:46:40 UTC
   static constexpr std::time_t TAKEN = 1015331697;        // 2002-03-05 12:34:57 UTC
+  ScopedTimeZone utc_{"UTC"};
   ScratchDir dir_;
-
- private:
-  bool had_tz_ = false;
-  std::string old_tz_;
 };
 
 TEST_F(DizivExifDate, DefaultSetsTheFileTimeAtEvenSecondsAndKeepsReadOnly) {

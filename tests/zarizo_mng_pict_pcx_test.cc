@@ -6,21 +6,10 @@
 
 #include "program_runner.h"
 
-namespace {
-
-std::string sample(const std::string& name) {
-  std::ifstream f(std::string(SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 TEST(ZarizoMngPictPcx, ReportsSamples) {
   ScratchDir dir;
   for (const char* name : {"sample.mng", "sample.pct", "sample.pcx"}) {
-    std::string bytes = sample(name);
+    std::string bytes = read_sample(name);
     ASSERT_FALSE(bytes.empty()) << name;
     dir.write(name, bytes);
   }
@@ -38,7 +27,7 @@ TEST(ZarizoMngPictPcx, ReportsSamples) {
 // not their end: BAD.
 TEST(ZarizoMngPictPcx, DamagedCopiesAreReportedBad) {
   ScratchDir dir;
-  const std::string mng = sample("sample.mng"), pct = sample("sample.pct");
+  const std::string mng = read_sample("sample.mng"), pct = read_sample("sample.pct");
   ASSERT_FALSE(mng.empty());
   ASSERT_FALSE(pct.empty());
   dir.write("appended.mng", mng + "junk");

@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string sample(const std::string& name) {
-  std::ifstream f(std::string(SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 const std::string HEAD =
     "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n"
     "<META content=\"Pixolan (zuveve) Ver.1.5.2 for Windows\" name=\"GENERATOR\">\n"
@@ -32,9 +25,9 @@ std::string img(const std::string& src, const std::string& shown, int width, int
 
 TEST(Zuveve, WritesOneLinePerPictureWithSeparators) {
   ScratchDir dir;
-  dir.write("a.gif", sample("sample.gif"));
+  dir.write("a.gif", read_sample("sample.gif"));
   dir.write("notes.txt", "not a picture");
-  dir.write("b.bmp", sample("sample.bmp"));
+  dir.write("b.bmp", read_sample("sample.bmp"));
   dir.write("c.png", tiny_png(120, 80));
   dir.write("zuveve.html", HEAD + img("older.png", "older.png", 1, 1) + std::string(5000, '\n'));
   ProgramResult r =
@@ -62,7 +55,7 @@ TEST(Zuveve, EscapesNamesAndKeepsNoLeftovers) {
 
 TEST(Zuveve, PageGoesToTheFirstPicturesDirectory) {
   ScratchDir dir;
-  dir.write("sub/a.gif", sample("sample-animated.gif"));
+  dir.write("sub/a.gif", read_sample("sample-animated.gif"));
   dir.write("b.png", tiny_png(64, 64));
   ProgramResult r = run_program_as("zuveve", {"sub/a.gif", "b.png"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
