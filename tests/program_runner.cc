@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iconv.h>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -110,28 +109,11 @@ ScopedTimeZone::~ScopedTimeZone() {
   tzset();
 }
 
-static std::string be32(uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
-}
-
 std::string tiny_png(uint32_t width, uint32_t height) {
   std::string png("\x89PNG\r\n\x1a\n", 8);
-  png += be32(13) + "IHDR" + be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5) +
-         be32(0);
-  png += be32(2) + "IDAT" + std::string("\x78\x01", 2) + be32(0);
-  png += be32(0) + "IEND" + be32(0);
+  png += be32s(13) + "IHDR" + be32s(width) + be32s(height) + std::string("\x08\x02\x00\x00\x00", 5) +
+         be32s(0);
+  png += be32s(2) + "IDAT" + std::string("\x78\x01", 2) + be32s(0);
+  png += be32s(0) + "IEND" + be32s(0);
   return png;
-}
-
-std::string sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* ip = in.data();
-  char* op = out.data();
-  size_t il = in.size(), ol = out.size();
-  iconv(cd, &ip, &il, &op, &ol);
-  iconv_close(cd);
-  out.resize(out.size() - ol);
-  return out;
 }

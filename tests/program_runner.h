@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/probe_test_util.h"  // sjis()
+
 struct ProgramResult {
   int exit_code = -1;
   std::string out;
@@ -50,5 +52,3 @@ class ScopedTimeZone {
 
 // Bytes of a small sound PNG of the given size.
 std::string tiny_png(uint32_t width, uint32_t height);
-// Shift-JIS bytes to UTF-8, for readable assertions.
-std::string sjis(const std::string& utf8);

@@ -18,20 +18,6 @@ namespace {
 constexpr size_t TIFF_HEADER_OFFSET = 6;
 constexpr size_t TIFF_HEADER_SIZE = 8;
 
-struct TextTag {
-  uint16_t tag;
-  const char* format;
-};
-
-const TextTag TEXT_TAGS[] = {
-    {0x010F, "Make: [%s] "},
-    {0x0110, "Model: [%s] "},
-    {0x013B, "Artist: [%s] "},
-    {0x8298, "Copyright: [%s] "},
-    {0x010E, "ImageDescription: [%s] "},
-    {0x010D, "DocumentName: [%s] "},
-};
-
 // A directory of the TIFF structure; its entry count is a signed number.
 void load_directory(const ByteReaderState& state, IfdRecord& record, uint32_t position) {
   load_ifd(state, record, position);
@@ -113,10 +99,7 @@ bool probe_exif(ProbeContext& ctx) {
   apply_exif_date(ctx, have_date ? &date : nullptr);
 
   if (ctx.info()) {
-    for (const TextTag& t : TEXT_TAGS) {
-      std::string text;
-      if (ifd_text(ifd0, state, t.tag, &text)) ctx.report(t.format, text.c_str());
-    }
+    report_text_tags(ctx, ifd0, state);
   }
 
   in.seek(4 + uint64_t{length});

@@ -147,3 +147,20 @@ bool ifd_text(const IfdRecord& record, const ByteReaderState& state, uint16_t ta
   bytes.read_append(text, end);
   return true;
 }
+
+void report_text_tags(const ProbeContext& ctx, const IfdRecord& record,
+                      const ByteReaderState& state) {
+  struct TextTag {
+    uint16_t tag;
+    const char* format;
+  };
+  static constexpr TextTag TEXT_TAGS[] = {
+      {0x010F, "Make: [%s] "},      {0x0110, "Model: [%s] "},
+      {0x013B, "Artist: [%s] "},    {0x8298, "Copyright: [%s] "},
+      {0x010E, "ImageDescription: [%s] "}, {0x010D, "DocumentName: [%s] "},
+  };
+  for (const TextTag& t : TEXT_TAGS) {
+    std::string text;
+    if (ifd_text(record, state, t.tag, &text)) ctx.report(t.format, text.c_str());
+  }
+}

@@ -18,6 +18,7 @@
 
 #include "formats/byte_order.h"
 #include "formats/input.h"
+#include "formats/probe.h"
 
 struct IfdRecord {
   uint32_t offset = 0;  // position of the directory (its count field)
@@ -66,3 +67,9 @@ bool ifd_value_bytes(const IfdRecord& record, const ByteReaderState& state, uint
 // outside the area.
 bool ifd_text(const IfdRecord& record, const ByteReaderState& state, uint16_t tag,
               std::string* text, bool ascii_only = true);
+
+// Reports the six text tags of a first directory that both TIFF and Exif
+// show (Make, Model, Artist, Copyright, ImageDescription, DocumentName),
+// each only when present as ASCII, as "Label: [text] ".
+void report_text_tags(const ProbeContext& ctx, const IfdRecord& record,
+                      const ByteReaderState& state);

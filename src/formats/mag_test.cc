@@ -1,34 +1,11 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include "formats/probe_test_util.h"
 
 namespace {
 
-// Whether the C library can convert to Shift-JIS (a cross-built test run
-// under an emulator may have no converters).
-bool have_cp932() {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv_close(cd);
-  return true;
-}
-
 #define REQUIRE_CP932() \
   if (!have_cp932()) GTEST_SKIP() << "no CP932 converter in this C library"
-
-// UTF-8 text as the Shift-JIS bytes the report holds.
-std::string sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* ip = in.data();
-  char* op = out.data();
-  size_t il = in.size(), ol = out.size();
-  iconv(cd, &ip, &il, &op, &ol);
-  iconv_close(cd);
-  out.resize(out.size() - ol);
-  return out;
-}
 
 // The 32-byte picture header.
 std::string header(unsigned mode, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {

@@ -38,20 +38,6 @@ const char* photometric_label(int32_t value) {
   }
 }
 
-struct TextTag {
-  uint16_t tag;
-  const char* format;
-};
-
-const TextTag TEXT_TAGS[] = {
-    {271, "Make: [%s] "},
-    {272, "Model: [%s] "},
-    {315, "Artist: [%s] "},
-    {33432, "Copyright: [%s] "},
-    {270, "ImageDescription: [%s] "},
-    {269, "DocumentName: [%s] "},
-};
-
 // Bits per pixel from BitsPerSample (count c) and SamplesPerPixel s: the
 // single value when c is 1, else the sum of the first s values (never more
 // values than the tag holds).
@@ -130,11 +116,7 @@ bool probe_tiff(ProbeContext& ctx) {
     ctx.report("%dbits\t", bits_per_pixel(ifd, state, samples));
     ctx.report("Compression: %s", compression_label(compression));
     ctx.report("%s", photometric_label(photometric));
-    for (const TextTag& t : TEXT_TAGS) {
-      std::string text;
-      if (!ifd_text(ifd, state, t.tag, &text)) continue;
-      ctx.report(t.format, text.c_str());
-    }
+    report_text_tags(ctx, ifd, state);
   }
   e.status = 1;
   ctx.report("\tOK\n");
