@@ -202,7 +202,8 @@ MappedFile::~MappedFile() { close(); }
 
 bool MappedFile::open(const std::string& name) {
   close();
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe put in a file's place never hangs the run.
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat sb;
   if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,6 +66,8 @@ TEST_F(InScratchDir, MappedFileSeesTheWholeFile) {
   EXPECT_EQ(file.data()[9], '9');
   std::filesystem::create_directory("sub");
   EXPECT_FALSE(file.open("sub"));
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  EXPECT_FALSE(file.open("pipe"));  // refused at once, not waited on
 }
 
 TEST_F(InScratchDir, ReturnsToTheSavedDirectory) {
