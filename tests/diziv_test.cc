@@ -258,11 +258,9 @@ TEST_F(Diziv, UnwritableCounterFileLeavesTheRenamesDone) {
   picture("b.png");
   ProgramResult r = diziv({"-f", "P%n", "a.png", "b.png"});
   EXPECT_EQ(r.exit_code, 0);
-  // Unsaved, the count starts afresh for the next picture, whose name is
-  // then taken: it keeps its own.
-  EXPECT_EQ(r.out, "[a.png]->[P000001.png] [b.png]->[P000001.png] ");
-  EXPECT_EQ(r.err, "\n" + name_exists("P000001.png") + "\n");
-  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"P000001.png", "b.png", "diziv.CNT"}));
+  // Unsaved, the count goes on in memory for the rest of the run.
+  EXPECT_EQ(r.out, "[a.png]->[P000001.png] [b.png]->[P000002.png] ");
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"P000001.png", "P000002.png", "diziv.CNT"}));
   ASSERT_EQ(stat((dir_.path() + "/diziv.CNT").c_str(), &sb), 0);
   EXPECT_TRUE(S_ISDIR(sb.st_mode));
 }

@@ -1,23 +1,27 @@
 #include "driver/command_line.h"
 
-#include <algorithm>
-#include <strings.h>
+#include "core/messages.h"
+#include "platform/platform.h"
 
-#include "driver/messages.h"
+namespace {
 
-std::string program_name_of(const std::string& argv0) {
-  size_t slash = argv0.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? argv0 : argv0.substr(slash + 1);
-  size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
-  return name;
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
 }
 
+}  // namespace
+
 Mode mode_of_program(const std::string& program_name) {
-  const char* n = program_name.c_str();
-  if (strcasecmp(n, "zarizo") == 0) return Mode::Info;
-  if (strcasecmp(n, "diziv") == 0) return Mode::Rename;
-  if (strcasecmp(n, "zuveve") == 0) return Mode::Html;
+  if (same_letters(program_name, "zarizo")) return Mode::Info;
+  if (same_letters(program_name, "diziv")) return Mode::Rename;
+  if (same_letters(program_name, "zuveve")) return Mode::Html;
   return Mode::None;
 }
 
@@ -25,11 +29,11 @@ static OptionResult fail(int code, const char* message) {
   return OptionResult{false, code, message};
 }
 
-OptionResult read_options(const std::vector<std::string>& args, RunOptions& options) {
+OptionResult read_options(const std::vector<std::string>& args, Options& options) {
   options.name_template.clear();
   options.template_from_file = true;
   int templates = 0;
-  bool started_as_rename = strcasecmp(options.program_name.c_str(), "diziv") == 0;
+  bool started_as_rename = same_letters(options.program_name, "diziv");
 
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -100,14 +104,23 @@ std::vector<std::string> file_arguments(const std::vector<std::string>& args) {
   return files;
 }
 
-void split_argument(const std::string& arg, std::string* dir, std::string* file) {
-  size_t cut = arg.find_last_of("/\\");
-  if (cut == std::string::npos) {
-    dir->clear();
-    *file = arg;
-    return;
+std::vector<std::string> expand_arguments(const std::vector<std::string>& args,
+                                          platform::Encoding encoding) {
+  std::vector<std::string> out;
+  out.reserve(args.size());
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    bool option = !arg.empty() && arg[0] == '-';
+    bool pattern = arg.find_first_of("*?") != std::string::npos;
+    // The template after -f is never a file pattern.
+    bool is_template = i > 0 && args[i - 1].size() > 1 && args[i - 1][0] == '-' &&
+                       args[i - 1][1] == 'f';
+    if (i == 0 || option || !pattern || is_template) {
+      out.push_back(arg);
+      continue;
+    }
+    for (std::string& name : platform::expand_wildcard(arg, encoding))
+      out.push_back(std::move(name));
   }
-  *dir = cut == 0 ? "/" : arg.substr(0, cut);
-  std::replace(dir->begin(), dir->end(), '\\', '/');
-  *file = arg.substr(cut + 1);
+  return out;
 }

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/file_entry.h"
-#include "driver/messages.h"
+#include "core/messages.h"
 
 namespace {
 
 struct Parsed {
   OptionResult result;
-  RunOptions options;
+  Options options;
 };
 
 Parsed parse(const std::string& program, std::vector<std::string> args) {
@@ -24,9 +23,6 @@ Parsed parse(const std::string& program, std::vector<std::string> args) {
 }  // namespace
 
 TEST(CommandLine, ProgramNameAndMode) {
-  EXPECT_EQ(program_name_of("/usr/local/bin/zarizo"), "zarizo");
-  EXPECT_EQ(program_name_of("C:\\TOOLS\\DIZIV.EXE"), "DIZIV");
-  EXPECT_EQ(program_name_of("a.b/zuveve.x.exe"), "zuveve.x");
   EXPECT_EQ(mode_of_program("zarizo"), Mode::Info);
   EXPECT_EQ(mode_of_program("DIZIV"), Mode::Rename);
   EXPECT_EQ(mode_of_program("ZuVeVe"), Mode::Html);
@@ -111,35 +107,5 @@ TEST(CommandLine, FileArgumentsAndDirectories) {
   EXPECT_EQ(file_arguments({"p", "a", "-v", "-f", "t", "b", "-fx", "u", "c"}),
             (std::vector<std::string>{"a", "b", "c"}));
 
-  struct Case {
-    std::string arg, dir, file;
-  } cases[] = {
-      {"a.jpg", "", "a.jpg"},
-      {"dir\\sub\\a.jpg", "dir/sub", "a.jpg"},
-      {"dir/sub/a.jpg", "dir/sub", "a.jpg"},
-      {"dir\\sub/a.jpg", "dir/sub", "a.jpg"},
-      {"/a.jpg", "/", "a.jpg"},
-      {"sub/", "sub", ""},
-  };
-  for (const Case& c : cases) {
-    std::string dir, file;
-    split_argument(c.arg, &dir, &file);
-    EXPECT_EQ(dir, c.dir) << c.arg;
-    EXPECT_EQ(file, c.file) << c.arg;
-  }
 }
 
-TEST(FileEntry, SplitsNames) {
-  struct Case {
-    std::string name, base, extension;
-  } cases[] = {
-      {"photo.jpeg", "photo", "jpeg"}, {"a.b.c", "a.b", "c"}, {"README", "README", ""},
-      {".png", "", "png"},             {"x.", "x", ""},
-  };
-  for (const Case& c : cases) {
-    std::string base, extension;
-    split_name(c.name, &base, &extension);
-    EXPECT_EQ(base, c.base) << c.name;
-    EXPECT_EQ(extension, c.extension) << c.name;
-  }
-}

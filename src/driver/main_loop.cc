@@ -1,71 +1,77 @@
 #include "driver/main_loop.h"
 
-#include <cerrno>
 #include <cstdio>
+#include <map>
 
+#include "core/console.h"
+#include "core/file_entry.h"
+#include "core/messages.h"
+#include "core/options.h"
 #include "driver/command_line.h"
-#include "driver/console.h"
-#include "driver/file_entry.h"
-#include "driver/messages.h"
-#include "driver/run_options.h"
+#include "driver/identify_file.h"
 #include "html/html_page.h"
 #include "platform/platform.h"
+#include "rename/counter_file.h"
 #include "rename/rename.h"
-
-std::vector<std::string> expand_arguments(const std::vector<std::string>& args) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    bool option = !arg.empty() && arg[0] == '-';
-    bool pattern = arg.find_first_of("*?") != std::string::npos;
-    // The template after -f is never a file pattern.
-    bool is_template = i > 0 && args[i - 1].size() > 1 && args[i - 1][0] == '-' &&
-                       args[i - 1][1] == 'f';
-    if (i == 0 || option || !pattern || is_template) {
-      out.push_back(arg);
-      continue;
-    }
-    for (std::string& name : platform::expand_wildcard(arg)) out.push_back(std::move(name));
-  }
-  return out;
-}
-
-static void print_banner(const RunOptions& options) {
-  error_printf("Pixolan (%s) Ver.1.5.2\n", options.program_name.c_str());
-  error_printf("usage: %s [-i|-r|-o|-h] [-v|-V] [-u] [-D[1|2]] [-f format] file...\n",
-               options.program_name.c_str());
-}
+#include "rename/undo_file.h"
 
 namespace {
 
-// The work on one file argument, inside its directory.
+void print_banner(const Options& options, Console& console) {
+  Report banner;
+  banner.text("Pixolan (").bytes(options.program_name).text(") Ver.1.5.2\n");
+  banner.text("usage: ").bytes(options.program_name);
+  banner.text(" [-i|-r|-o|-h] [-v|-V] [-u] [-D[1|2]] [-f format] file...\n");
+  console.err(banner);
+}
+
+// Shows the template that renames will use and asks to go on.
+bool confirm_template(const std::string& name_template, Console& console) {
+  console.out(Report().text("Format: [").bytes(name_template).text("] "));
+  return console.ask_yes_no("use this FORMAT ?");
+}
+
+// The work on the file arguments, one at a time, each inside its
+// directory. The counter file of a directory is read when the run first
+// works there and kept while it stays there.
 class FileLoop {
  public:
-  FileLoop(RunOptions& options, HtmlPage& page) : options_(options), page_(page) {}
+  FileLoop(const Options& options, Console& console, UndoFile& undo, HtmlPage& page,
+           std::string confirmed_template)
+      : options_(options),
+        console_(console),
+        undo_(undo),
+        page_(page),
+        confirmed_template_(std::move(confirmed_template)) {}
 
-  // Returns false when the run must end (the page cannot be created).
-  bool handle(const std::string& file_part) {
-    entry_.name = file_part;
-    if (!fill_file_entry(entry_, options_, stdout)) {
-      if (options_.mode == Mode::Info)
-        std::printf(messages::NOT_A_PICTURE, file_part.c_str());
+  // `directory` names the directory entered (empty: the start directory).
+  // Returns false when the run must end (the page cannot be written).
+  bool handle(const std::string& file_part, const std::string& directory) {
+    if (options_.mode == Mode::Info) {
+      report_.clear();
+      if (fill_file_entry(entry_, file_part, options_, &report_))
+        console_.out(report_);
+      else
+        console_.out(messages::not_a_picture(file_part));
       return true;
     }
-    bool fits = name_fits_template(entry_, options_);
+    if (!fill_file_entry(entry_, file_part, options_, nullptr)) return true;
+    enter(directory);
+    bool fits = counter_.fits(entry_, options_);
     switch (options_.mode) {
       case Mode::Rename:
-        load_counter(options_);
-        if (!fits) {
-          advance_counter(options_);
-          rename_entry(entry_, options_);
-          save_counter(options_);
-        }
+        if (!fits && confirmed_here()) rename();
         break;
       case Mode::Restore:
-        if (fits) restore_entry(entry_, options_);
+        if (fits) restore_entry(entry_, console_);
         break;
       case Mode::Html:
-        return html_add_picture(page_, entry_, options_);
+        if (platform::Result r = page_.add(entry_); !r.ok()) {
+          console_.err(messages::cannot_create(page_.file_name()));
+          if (r.error != 0 && !platform::is_exists_error(r)) console_.err_text(r.text + "\n");
+          return false;
+        }
+        break;
       default:
         break;
     }
@@ -73,64 +79,118 @@ class FileLoop {
   }
 
  private:
-  RunOptions& options_;
+  // Reads the counter file when the run comes to another directory.
+  void enter(const std::string& directory) {
+    if (loaded_ && directory == directory_) return;
+    directory_ = directory;
+    loaded_ = true;
+    counter_.load(options_);
+  }
+
+  // With -v or -V, a directory whose counter file brings a template other
+  // than the one confirmed at the start asks for it once, before its first
+  // rename; a "no" passes over that directory's pictures.
+  bool confirmed_here() {
+    if (options_.verbosity == 0 || counter_.name_template() == confirmed_template_) return true;
+    auto [it, asked_before] = answers_.try_emplace(directory_, false);
+    if (!asked_before) it->second = confirm_template(counter_.name_template(), console_);
+    return it->second;
+  }
+
+  void rename() {
+    int counter = counter_.next();
+    std::string new_name =
+        new_name_for(entry_, counter_.name_template(), counter, options_.name_encoding);
+    // The count is stored before the rename it numbers: a run cut short
+    // between the two skips a number, never gives one out twice.
+    counter_.save();
+    RenameResult result = rename_entry(entry_, new_name, options_, console_, &undo_);
+    report_rename(result, options_, console_);
+  }
+
+  const Options& options_;
+  Console& console_;
+  UndoFile& undo_;
   HtmlPage& page_;
-  FileEntry entry_;  // reused for every argument
+  std::string confirmed_template_;
+  FileEntry entry_;
+  Report report_;
+  CounterFile counter_;
+  bool loaded_ = false;
+  std::string directory_;
+  std::map<std::string, bool> answers_;  // directory -> its template confirmed
 };
+
+// The key of the directory that is current now, so that "sub" and "./sub"
+// are one; the argument's own directory part when the system cannot say.
+std::string current_directory(const std::string& fallback) {
+  std::string dir;
+  return platform::get_cwd(&dir).ok() ? dir : fallback;
+}
 
 }  // namespace
 
 int run_program(const std::vector<std::string>& raw_args) {
-  std::vector<std::string> args = expand_arguments(raw_args);
-  RunOptions options;
-  options.program_name = program_name_of(args.empty() ? std::string() : args[0]);
+  Options options;
+  options.name_encoding = platform::name_encoding();
+  std::vector<std::string> args = expand_arguments(raw_args, options.name_encoding);
+  options.program_name =
+      platform::program_name_of(args.empty() ? std::string() : args[0], options.name_encoding);
   options.mode = mode_of_program(options.program_name);
+  Console console(stdout, stderr);
 
   platform::SavedDirectory start_dir;
-  bool have_start_dir = start_dir.save();
+  bool have_start_dir = start_dir.save().ok();
 
   OptionResult result = read_options(args, options);
   if (!result.ok) {
-    error_printf("%s", result.message);
+    console.err_text(result.message);
     return result.exit_code;
   }
-
-  options.counter = 0;
   options.counter_file_name = options.program_name + ".CNT";
-  HtmlPage page;
-  if (options.mode == Mode::Html) page.file_name = options.program_name + ".html";
+  options.page_file_name = options.program_name + ".html";
 
+  std::string confirmed_template;
+  UndoFile undo;
   if (options.mode == Mode::Rename) {
-    if (options.verbosity > 0) {
-      load_counter(options);
-      std::printf("Format: [%s] ", options.name_template.c_str());
-      if (!ask_yes_no("use this FORMAT ?")) return 1;
+    CounterFile here;
+    here.load(options);
+    confirmed_template = here.name_template();
+    if (options.verbosity > 0 && !confirm_template(confirmed_template, console)) return 1;
+    if (options.make_undo) {
+      platform::Result r = undo.create(platform::now());
+      if (!r.ok()) console.err(Report().text("Make Undo File: ").text(r.text));
     }
-    if (options.make_undo) open_undo_file(options);
   }
 
   if (args.size() <= 1) {
-    print_banner(options);
+    print_banner(options, console);
     return 0;
   }
 
-  FileLoop loop(options, page);
+  std::string start_key = options.mode == Mode::Info ? std::string() : current_directory("");
+  HtmlPage page(options.page_file_name, options.program_name);
+  FileLoop loop(options, console, undo, page, confirmed_template);
   int exit_code = 0;
   for (const std::string& arg : file_arguments(args)) {
     std::string dir, file;
-    split_argument(arg, &dir, &file);
+    platform::split_path(arg, options.name_encoding, &dir, &file);
+    std::string key = start_key;
     if (!dir.empty()) {
       // A directory that cannot be entered (or left again) is passed over:
       // looking its file up elsewhere could touch an unrelated file.
-      if (!have_start_dir || !platform::change_dir(dir)) {
+      platform::Result entered =
+          have_start_dir ? platform::change_dir(dir) : start_dir.restore();
+      if (!entered.ok()) {
         if (options.mode == Mode::Info)
-          std::printf(messages::NOT_A_PICTURE, file.c_str());
+          console.out(messages::not_a_picture(file));
         else
-          error_printf("%s: %s\n", dir.c_str(), platform::error_text(errno).c_str());
+          console.err(messages::name_error(dir, entered.text));
         continue;
       }
+      if (options.mode != Mode::Info) key = current_directory(dir);
     }
-    bool go_on = loop.handle(file);
+    bool go_on = loop.handle(file, key);
     if (!dir.empty()) start_dir.restore();
     if (!go_on) {
       exit_code = 3;
@@ -138,11 +198,16 @@ int run_program(const std::vector<std::string>& raw_args) {
     }
   }
 
-  if (options.undo_stream != nullptr) {
-    std::fclose(options.undo_stream);
-    options.undo_stream = nullptr;
+  undo.close();
+  if (exit_code == 0) {
+    if (platform::Result r = page.finish(); !r.ok()) {
+      console.err(messages::cannot_create(page.file_name()));
+      console.err_text(r.text + "\n");
+      exit_code = 3;
+    }
+  } else {
+    page.abandon();
   }
-  html_close(page);
-  std::fflush(stdout);
+  console.flush();
   return exit_code;
 }

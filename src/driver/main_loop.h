@@ -6,6 +6,3 @@
 
 // args[0] is the program's path. Returns the exit code.
 int run_program(const std::vector<std::string>& args);
-
-// Replaces every argument holding "*" or "?" by the names it matches.
-std::vector<std::string> expand_arguments(const std::vector<std::string>& args);

@@ -70,9 +70,10 @@ bool probe_bmp(ProbeContext& ctx) {
   if (!in.read_exact(file_header, sizeof file_header)) return false;
   if (file_header[0] != 'B' || file_header[1] != 'M') return false;
 
-  FileEntry& e = ctx.entry;
+  PictureFacts& e = ctx.facts;
   e.format = format_code::BMP;
-  ctx.report("%s:\tBMP:\t", e.name.c_str());
+  ctx.report_name();
+  ctx.report("BMP:\t");
 
   uint32_t expected = le32(file_header + 2);
 
@@ -156,7 +157,7 @@ bool probe_bmp(ProbeContext& ctx) {
       break;
   }
 
-  e.status = e.size >= 0 && uint64_t{expected} <= static_cast<uint64_t>(e.size) ? 1 : 0;
+  e.status = uint64_t{expected} <= ctx.in.size() ? 1 : 0;
   ctx.report_verdict();
   return true;
 }

@@ -46,7 +46,9 @@ void report_version(const ProbeContext& ctx, const IfdRecord& exif, const ByteRe
   if (!bytes.read_exact(v, sizeof v) || v[0] == ' ') return;
   char text[6] = {static_cast<char>(v[0]), static_cast<char>(v[1]), '.',
                   static_cast<char>(v[2]), static_cast<char>(v[3]), '\0'};
-  ctx.report("ExifVersion: %s\t", text);
+  ctx.report("ExifVersion: ");
+  ctx.report_bytes(std::string_view(text));  // up to a zero byte
+  ctx.report("\t");
 }
 
 }  // namespace
@@ -62,9 +64,9 @@ bool probe_exif(ProbeContext& ctx) {
     return false;
   }
 
-  FileEntry& e = ctx.entry;
+  PictureFacts& e = ctx.facts;
   e.format = format_code::EXIF;
-  ctx.report("%s:\t", e.name.c_str());
+  ctx.report_name();
   ctx.report("Exif(JPEG):\t");
 
   // The segment's payload, as far as the length and the file go.
@@ -96,9 +98,9 @@ bool probe_exif(ProbeContext& ctx) {
   bool have_date = ifd_text(exif, state, 0x9003, &date, false) ||
                    ifd_text(exif, state, 0x9004, &date, false) ||
                    ifd_text(ifd0, state, 0x0132, &date, false);
-  apply_exif_date(ctx, have_date ? &date : nullptr);
+  take_exif_date(ctx, have_date ? &date : nullptr);
 
-  if (ctx.info()) {
+  if (ctx.reporting()) {
     report_text_tags(ctx, ifd0, state);
   }
 

@@ -1,79 +1,11 @@
 #include "formats/exif_date.h"
 
-#include <cerrno>
-
-#include "driver/console.h"
-#include "platform/platform.h"
-
-namespace {
-
-// The earliest year that the calendar time of the platform is sure to hold
-// on every system the program runs on.
-constexpr int FIRST_YEAR = 1970;
-
-// The digits at `start`, up to a non-digit or the separator at `end`.
-int date_field(const std::string& text, size_t start, size_t end) {
-  int value = 0;
-  for (size_t i = start; i < end && i < text.size(); ++i) {
-    char c = text[i];
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-void report_errno(int err) {
-  error_printf("errno: %d %s\n", err, platform::error_text(err).c_str());
-}
-
-// Sets the file's last-write time, making a read-only file writable for
-// the time being.
-void set_file_time(const std::string& name, std::time_t when) {
-  platform::FileStatus st = platform::file_status(name);
-  if (!st.exists) return;
-  bool read_only = !st.writable;
-  if (read_only && !platform::set_writable(name, true)) report_errno(errno);
-  if (!platform::set_modified_time(name, when)) report_errno(errno);
-  if (read_only && !platform::set_writable(name, false)) report_errno(errno);
-}
-
-}  // namespace
-
-std::tm parse_exif_date(const std::string& text) {
-  std::tm t{};
-  t.tm_year = date_field(text, 0, 4) - 1900;
-  t.tm_mon = date_field(text, 5, 7) - 1;
-  t.tm_mday = date_field(text, 8, 10);
-  t.tm_hour = date_field(text, 11, 13);
-  t.tm_min = date_field(text, 14, 16);
-  t.tm_sec = date_field(text, 17, 19);
-  t.tm_wday = 0;
-  t.tm_yday = 0;
-  t.tm_isdst = -1;  // summer time as the calendar of the place says
-  return t;
-}
-
-void apply_exif_date(ProbeContext& ctx, const std::string* date) {
+void take_exif_date(ProbeContext& ctx, const std::string* date) {
   if (date == nullptr || (!date->empty() && (*date)[0] == ' ')) return;
-  if (ctx.info()) {
-    ctx.report("ExifDate: %s\t", date->c_str());
-    return;
-  }
-  if (!date->empty() && (*date)[0] == '0') return;  // an unset date, such as all zeros
-  const RunOptions& options = ctx.options;
-  if (options.mode != Mode::Rename || (options.date_source != 1 && options.date_source != 2)) {
-    return;
-  }
-
-  std::tm taken = parse_exif_date(*date);
-  if (taken.tm_year + 1900 < FIRST_YEAR) return;
-  std::time_t when = platform::from_local(taken);
-  std::tm local{};
-  if (when == static_cast<std::time_t>(-1) || !platform::to_local(when, &local)) return;
-  ctx.entry.modified = local;
-
-  if (options.date_source == 2) {
-    // The DOS date and time format keeps even seconds only.
-    set_file_time(ctx.entry.name, when - local.tm_sec % 2);
-  }
+  std::string_view text(date->c_str());  // up to a zero byte
+  ctx.facts.has_date = true;
+  ctx.facts.date = text;
+  ctx.report("ExifDate: ");
+  ctx.report_bytes(text);
+  ctx.report("\t");
 }

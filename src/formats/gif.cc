@@ -129,8 +129,9 @@ bool probe_gif(ProbeContext& ctx) {
     return false;
   }
 
-  FileEntry& e = ctx.entry;
-  ctx.report("%s:\t%s", e.name.c_str(), label);
+  PictureFacts& e = ctx.facts;
+  ctx.report_name();
+  ctx.report("%s", label);
   e.format = format_code::GIF;
   e.status = 1;
   e.width = static_cast<int32_t>(le16(header + 6));
@@ -189,10 +190,13 @@ bool probe_gif(ProbeContext& ctx) {
   }
   if (walk.loops_met > 0) {
     if (walk.loop_count != 0) {
-      ctx.report("Netscape Extension[%s] %diterations\t", walk.loop_version.c_str(),
-                 walk.loop_count);
+      ctx.report("Netscape Extension[");
+      ctx.report_bytes(std::string_view(walk.loop_version.c_str()));
+      ctx.report("] %diterations\t", walk.loop_count);
     } else {
-      ctx.report("Netscape Extension[%s] Endless\t", walk.loop_version.c_str());
+      ctx.report("Netscape Extension[");
+      ctx.report_bytes(std::string_view(walk.loop_version.c_str()));
+      ctx.report("] Endless\t");
     }
   }
   ctx.report_verdict();

@@ -152,15 +152,18 @@ void report_text_tags(const ProbeContext& ctx, const IfdRecord& record,
                       const ByteReaderState& state) {
   struct TextTag {
     uint16_t tag;
-    const char* format;
+    const char* label;
   };
   static constexpr TextTag TEXT_TAGS[] = {
-      {0x010F, "Make: [%s] "},      {0x0110, "Model: [%s] "},
-      {0x013B, "Artist: [%s] "},    {0x8298, "Copyright: [%s] "},
-      {0x010E, "ImageDescription: [%s] "}, {0x010D, "DocumentName: [%s] "},
+      {0x010F, "Make: ["},      {0x0110, "Model: ["},
+      {0x013B, "Artist: ["},    {0x8298, "Copyright: ["},
+      {0x010E, "ImageDescription: ["}, {0x010D, "DocumentName: ["},
   };
   for (const TextTag& t : TEXT_TAGS) {
     std::string text;
-    if (ifd_text(record, state, t.tag, &text)) ctx.report(t.format, text.c_str());
+    if (!ifd_text(record, state, t.tag, &text)) continue;
+    ctx.report("%s", t.label);
+    ctx.report_bytes(std::string_view(text.c_str()));  // up to a zero byte
+    ctx.report("] ");
   }
 }

@@ -84,14 +84,14 @@ void report_frame(ProbeContext& ctx, uint32_t code, Input payload) {
   int32_t height = static_cast<int32_t>(be16(d + 1));
   int32_t width = static_cast<int32_t>(be16(d + 3));
   int components = d[5];
-  ctx.entry.width = width;
-  ctx.entry.height = height;
+  ctx.facts.width = width;
+  ctx.facts.height = height;
   ctx.report("%s", sof_label(code));
   ctx.report("%dx%dpixels %dbits\t", width, height, precision * components);
 }
 
 void report_comment(ProbeContext& ctx, Input payload, bool escape) {
-  if (!ctx.info()) return;
+  if (!ctx.reporting()) return;
   ctx.report("Comment: [");
   std::string text;
   text.reserve(payload.size());
@@ -203,11 +203,11 @@ bool probe_jpeg(ProbeContext& ctx) {
   if (!jfif && !jfxx) return false;
 
   // The APP0 fields, as far as the segment holds them whole.
-  FileEntry& e = ctx.entry;
+  PictureFacts& e = ctx.facts;
   Input fields = in.slice(in.tell(), length > 7 ? length - 7 : 0);
   if (jfif) {
     e.format = format_code::JFIF;
-    ctx.report("%s:\t", e.name.c_str());
+    ctx.report_name();
     ctx.report("JPEG(JFIF):\t");
     unsigned char f[9];  // version, units, X and Y density, thumbnail size
     if (fields.read_exact(f, sizeof f)) {
@@ -223,7 +223,8 @@ bool probe_jpeg(ProbeContext& ctx) {
     }
   } else {
     e.format = format_code::JFXX;
-    ctx.report("%s:\n", e.name.c_str());
+    ctx.report_bytes(ctx.name);
+    ctx.report(":\n");
     ctx.report("JPEG(JFXX):\t");
     int code = fields.getc();
     unsigned char size[2];

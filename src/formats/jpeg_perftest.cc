@@ -44,14 +44,11 @@ constexpr size_t PICTURE_SIZE = 16 << 20;
 
 void BM_JpegWalk(benchmark::State& state) {
   const std::string& bytes = picture(PICTURE_SIZE);
-  FileEntry entry;
-  entry.name = "big.jpg";
-  RunOptions options;
-  options.mode = Mode::Rename;  // the same walk as Info, without a report
+  PictureFacts entry;
   for (auto _ : state) {
-    ProbeContext ctx{entry, options,
-                     Input(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
-                     stdout};
+    // The same walk as Info, without a report.
+    ProbeContext ctx{Input(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+                     "big.jpg", entry};
     bool taken = probe_jpeg(ctx);
     benchmark::DoNotOptimize(taken);
     if (!taken || entry.status != 1) state.SkipWithError("the walk did not reach EOI");

@@ -66,17 +66,16 @@ void report_variant(const ProbeContext& ctx, const unsigned char* lead) {
   // The machine code: bytes 8 to 11, up to a zero byte.
   std::string code;
   for (size_t i = 8; i < LEAD_SIZE && lead[i] != 0; ++i) code += static_cast<char>(lead[i]);
+  const char* label = nullptr;
   if (lead[5] == '2') {
-    ctx.report("MAG(%s):\t", code.c_str());
+    label = "MAG(";
   } else if (lead[5] == '1') {
-    if (lead[6] == 'A') {
-      ctx.report("MAKI Type A (%s):\t", code.c_str());
-    } else if (lead[6] == 'B') {
-      ctx.report("MAKI Type B (%s):\t", code.c_str());
-    } else {
-      ctx.report("MAKI(%s):\t", code.c_str());
-    }
+    label = lead[6] == 'A' ? "MAKI Type A (" : lead[6] == 'B' ? "MAKI Type B (" : "MAKI(";
   }
+  if (label == nullptr) return;
+  ctx.report("%s", label);
+  ctx.report_bytes(code);
+  ctx.report("):\t");
 }
 
 }  // namespace
@@ -86,8 +85,8 @@ bool probe_mag(ProbeContext& ctx) {
   unsigned char lead[LEAD_SIZE];
   if (!in.read_exact(lead, LEAD_SIZE) || std::memcmp(lead, "MAKI", 4) != 0) return false;
 
-  FileEntry& e = ctx.entry;
-  ctx.report("%s:\t", e.name.c_str());
+  PictureFacts& e = ctx.facts;
+  ctx.report_name();
   report_variant(ctx, lead);
   e.format = format_code::MAG;
 
@@ -95,7 +94,7 @@ bool probe_mag(ProbeContext& ctx) {
   // of a file that has none.
   size_t comment_start = in.tell();
   bool comment_ended = in.find(COMMENT_END);
-  if (ctx.info()) {
+  if (ctx.reporting()) {
     ctx.report("Comment: [");
     report_view(ctx, in.slice(comment_start, in.tell() - comment_start));
     ctx.report("]\t");

@@ -53,8 +53,9 @@ bool probe_mng(ProbeContext& ctx) {
   in.read(head, sizeof head);
   if (in.size() < 8 || std::memcmp(head, MNG_SIGNATURE, 8) != 0) return false;
 
-  FileEntry& e = ctx.entry;
-  ctx.report("%s:\tMNG:\t", e.name.c_str());
+  PictureFacts& e = ctx.facts;
+  ctx.report_name();
+  ctx.report("MNG:\t");
   e.format = format_code::MNG;
   e.width = static_cast<int32_t>(be32(head + FRAME_WIDTH));
   e.height = static_cast<int32_t>(be32(head + FRAME_HEIGHT));

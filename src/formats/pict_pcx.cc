@@ -128,11 +128,12 @@ bool probe_pict(ProbeContext& ctx) {
     return false;
   }
 
-  FileEntry& e = ctx.entry;
+  PictureFacts& e = ctx.facts;
   e.format = format_code::PICT;
   e.width = right - left;
   e.height = bottom - top;
-  ctx.report("%s:\tMacintosh PICT:\t", e.name.c_str());
+  ctx.report_name();
+  ctx.report("Macintosh PICT:\t");
   ctx.report("Version 0x%08x\t", version);
   ctx.report("%ldx%ldpixels\t", static_cast<long>(e.width), static_cast<long>(e.height));
 
@@ -162,11 +163,12 @@ bool probe_pcx(ProbeContext& ctx) {
   const int32_t y_max = static_cast<int32_t>(le16(h + 10));
   const unsigned planes = h[65];
 
-  FileEntry& e = ctx.entry;
+  PictureFacts& e = ctx.facts;
   e.format = format_code::PCX;
   e.width = x_max - x_min + 1;
   e.height = y_max - y_min + 1;
-  ctx.report("%s:\tPC Paintbrush image:\t", e.name.c_str());
+  ctx.report_name();
+  ctx.report("PC Paintbrush image:\t");
   if (manufacturer == 0x0A) ctx.report("ZSoftPCX\t");
   ctx.report("%dx%dpixels\t", e.width, e.height);
   ctx.report("%dbits\t", static_cast<int>(bits * planes));

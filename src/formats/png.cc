@@ -112,8 +112,9 @@ bool probe_png(ProbeContext& ctx) {
   unsigned char signature[8];
   if (!in.read_exact(signature, 8) || std::memcmp(signature, PNG_SIGNATURE, 8) != 0) return false;
 
-  FileEntry& e = ctx.entry;
-  ctx.report("%s:\tPNG:\t", e.name.c_str());
+  PictureFacts& e = ctx.facts;
+  ctx.report_name();
+  ctx.report("PNG:\t");
   e.format = format_code::PNG;
 
   // The first chunk: its header, then the header fields from its data.
@@ -147,7 +148,7 @@ bool probe_png(ProbeContext& ctx) {
       break;
     }
     Input data = in.slice(in.tell(), length);
-    if (ctx.info() && is_reported_chunk(header + 4)) {
+    if (ctx.examine_chunks && is_reported_chunk(header + 4)) {
       if (!report_chunk(ctx, header + 4, data, colour_type)) e.status = 0;
     }
     walk = in.skip(length) && in.skip(4);

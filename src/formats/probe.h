@@ -1,42 +1,49 @@
 // The contract shared by the format readers (probes).
 //
-// A probe gets a rewound view of the already-open file. It returns false,
-// having printed nothing and changed nothing, when the file does not carry
-// its signature. Otherwise it sets `format`, `width`, `height` and `status`
-// in the entry and returns true, whatever the verdict; in Info mode it
-// prints the file's whole report line to `out`:
+// A probe gets a rewound view of the file's bytes. It returns false,
+// having reported nothing, when the file does not carry its signature.
+// Otherwise it fills `facts` (format, width, height, status and the Exif
+// date when there is one) and returns true, whatever the verdict; when a
+// report is wanted it builds the file's whole report line in it:
 //   "<name>:\t<label>:\t<items...>OK\n"   (or "BAD\n")
+// A probe prints nothing and changes nothing on disk.
 #pragma once
 
-#include <cstdarg>
-#include <cstdio>
+#include <string_view>
 
-#include "driver/file_entry.h"
-#include "driver/run_options.h"
+#include "core/file_entry.h"
+#include "core/report.h"
 #include "formats/input.h"
 
 struct ProbeContext {
-  FileEntry& entry;
-  const RunOptions& options;
-  Input in;          // the whole file, read from its first byte
-  std::FILE* out;    // report stream (standard output)
+  Input in;               // the whole file, read from its first byte
+  std::string_view name;  // the file's name, for the report
+  PictureFacts& facts;
+  Report* out = nullptr;  // the report line; null when none is wanted
+  // PNG only: examine the contents of the chunks that the report shows
+  // (done when reporting; a chunk that does not suit the picture is then
+  // a fault).
+  bool examine_chunks = false;
 
-  bool info() const { return options.mode == Mode::Info; }
+  bool reporting() const { return out != nullptr; }
 
-  // printf to the report, in Info mode only.
-  void report(const char* format, ...) const __attribute__((format(printf, 2, 3))) {
-    if (!info()) return;
-    va_list ap;
-    va_start(ap, format);
-    std::vfprintf(out, format, ap);
-    va_end(ap);
-  }
-  // Writes bytes taken from the file as they are, in Info mode only.
+  // The program's own text, printf-style.
+  void report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+  // Bytes taken from the file or its name, as they are.
   void report_bytes(const void* data, size_t n) const {
-    if (info() && n > 0) std::fwrite(data, 1, n, out);
+    if (out != nullptr) out->bytes(data, n);
+  }
+  void report_bytes(std::string_view bytes) const {
+    if (out != nullptr) out->bytes(bytes);
+  }
+  // "<name>:\t", which begins most report lines.
+  void report_name() const {
+    if (out != nullptr) out->bytes(name).text(":\t");
   }
   // The verdict that ends most report lines.
-  void report_verdict() const { report(entry.status ? "OK\n" : "BAD\n"); }
+  void report_verdict() const {
+    if (out != nullptr) out->text(facts.status ? "OK\n" : "BAD\n");
+  }
 };
 
 using ProbeFunction = bool (*)(ProbeContext& ctx);
@@ -58,3 +65,7 @@ inline constexpr ProbeFunction PROBES[] = {
     probe_png, probe_mng,  probe_tiff, probe_exif, probe_jpeg, probe_bmp,
     probe_gif, probe_pict, probe_pcx,  probe_mag,  probe_xcf,
 };
+
+// Offers the bytes to the readers in order. True when one took them.
+// Programs ("MZ") are never taken for pictures.
+bool identify(ProbeContext& ctx);

@@ -10,30 +10,27 @@
 
 #include "formats/probe.h"
 
+#include "core/options.h"
+
 struct ProbeRun {
   bool taken = false;
   std::string report;
-  FileEntry entry;
+  PictureFacts entry;
 };
 
+// In Info mode the probe builds its report and examines what it reports;
+// in the other modes it only finds the facts.
 inline ProbeRun run_probe(ProbeFunction probe, const std::string& bytes, Mode mode = Mode::Info,
                           const std::string& name = "t") {
   ProbeRun run;
-  run.entry.name = name;
-  run.entry.size = static_cast<int64_t>(bytes.size());
-  RunOptions options;
-  options.mode = mode;
-  char* text = nullptr;
-  size_t text_size = 0;
-  std::FILE* out = open_memstream(&text, &text_size);
+  Report report;
   // A copy of exactly the input's size, so that an over-read is caught.
-  unsigned char* copy = static_cast<unsigned char*>(std::malloc(bytes.size() + 1));
+  unsigned char* copy = static_cast<unsigned char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
   if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
-  ProbeContext ctx{run.entry, options, Input(copy, bytes.size()), out};
+  bool info = mode == Mode::Info;
+  ProbeContext ctx{Input(copy, bytes.size()), name, run.entry, info ? &report : nullptr, info};
   run.taken = probe(ctx);
-  std::fclose(out);
-  run.report.assign(text, text_size);
-  std::free(text);
+  run.report = report.joined();
   std::free(copy);
   return run;
 }

@@ -78,9 +78,9 @@ bool probe_tiff(ProbeContext& ctx) {
   state.buffer_base = 0;
   if (state.get_u16(header + 2) != 42) return false;
 
-  FileEntry& e = ctx.entry;
+  PictureFacts& e = ctx.facts;
   e.format = format_code::TIFF;
-  ctx.report("%s:\t", e.name.c_str());
+  ctx.report_name();
   ctx.report(state.big_endian() ? "TIFF(BE):\t" : "TIFF(LE):\t");
 
   // The directory chain, walked for its structure; it ends at a zero
@@ -111,7 +111,7 @@ bool probe_tiff(ProbeContext& ctx) {
   e.width = width;
   e.height = height;
 
-  if (ctx.info()) {
+  if (ctx.reporting()) {
     ctx.report("%dx%dpixels ", width, height);
     ctx.report("%dbits\t", bits_per_pixel(ifd, state, samples));
     ctx.report("Compression: %s", compression_label(compression));

@@ -53,8 +53,9 @@ bool probe_xcf(ProbeContext& ctx) {
   size_t n = ctx.in.read(h, HEADER_SIZE);
   if (n < SIGNATURE_SIZE || std::memcmp(h, "gimp xcf ", SIGNATURE_SIZE) != 0) return false;
 
-  FileEntry& e = ctx.entry;
-  ctx.report("%s:\tGIMP XCF image data:\t", e.name.c_str());
+  PictureFacts& e = ctx.facts;
+  ctx.report_name();
+  ctx.report("GIMP XCF image data:\t");
   e.format = format_code::XCF;
   e.width = 0;
   e.height = 0;

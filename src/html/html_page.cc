@@ -1,31 +1,28 @@
-// The index page: a head written when the first picture is met, one IMG
-// line per picture with "<BR>" lines between them, and a tail at the end.
 // Line ends are bare line feeds; names are written in the bytes the file
 // system gave.
 #include "html/html_page.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
-
-#include "driver/console.h"
-#include "driver/messages.h"
 
 namespace {
 
-const char PAGE_HEAD[] =
-    "<HTML>\n<HEAD>\n<TITLE>%s</TITLE>\n"
-    "<META content=\"Pixolan (%s) Ver.1.5.2 for Windows\" name=\"GENERATOR\">\n"
+// The second <HEAD> in place of </HEAD> is deliberate: pages of earlier
+// runs carry it, and may_replace() knows a page by its first lines.
+const char PAGE_HEAD_1[] = "<HTML>\n<HEAD>\n<TITLE>";
+const char PAGE_HEAD_2[] = "</TITLE>\n<META content=\"Pixolan (";
+const char PAGE_HEAD_3[] =
+    ") Ver.1.5.2 for Windows\" name=\"GENERATOR\">\n"
     "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
 
 // An existing file of the page's name is replaced only when it is a page of
 // an earlier run, never a picture or a page the user wrote.
 bool may_replace(const std::string& name) {
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (f == nullptr) return true;  // absent (or unreadable: creating will tell)
-  const char own[] = "<HTML>\n<HEAD>\n<TITLE>";
-  char head[sizeof own - 1];
-  size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  return n == sizeof head && std::memcmp(head, own, sizeof head) == 0;
+  std::string bytes;
+  if (!platform::read_file(name, &bytes).ok()) return false;
+  return bytes.compare(0, sizeof PAGE_HEAD_1 - 1, PAGE_HEAD_1) == 0;
 }
 
 }  // namespace
@@ -45,38 +42,82 @@ std::string escape_html(std::string_view text) {
   return out;
 }
 
-bool html_add_picture(HtmlPage& page, const FileEntry& entry, RunOptions& options) {
-  if (page.file == nullptr) {
-    // Created in the directory that is current now: the first picture's.
-    if (may_replace(page.file_name)) page.file = std::fopen(page.file_name.c_str(), "wb");
-    if (page.file == nullptr) {
-      error_printf(messages::CANNOT_CREATE, page.file_name.c_str());
-      return false;
-    }
-    const char* program = options.program_name.c_str();
-    std::fprintf(page.file, PAGE_HEAD, program, program);
-  } else {
-    std::fputs("<BR>\n", page.file);
+HtmlPage::~HtmlPage() { abandon(); }
+
+platform::Result HtmlPage::begin() {
+  // Created in the directory that is current now: the first picture's.
+  // The page is put in place at the end, from wherever the run is then.
+  std::string dir;
+  platform::Result r = platform::get_cwd(&dir);
+  if (!r.ok()) return r;
+  if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += '/';
+  page_path_ = dir + file_name_;
+  if (platform::entry_exists(page_path_) && !may_replace(page_path_))
+    return platform::failure(EEXIST);
+
+  unsigned long long seed = static_cast<unsigned long long>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".tmp%06llx", (seed + attempt * 7919ULL) & 0xffffffULL);
+    temp_path_ = page_path_ + suffix;
+    r = file_.create_new(temp_path_);
+    if (r.ok() || !platform::is_exists_error(r)) break;
   }
+  if (!r.ok()) {
+    temp_path_.clear();
+    return r;
+  }
+  begun_ = true;
+  std::string head = PAGE_HEAD_1;
+  head.append(program_name_).append(PAGE_HEAD_2).append(program_name_).append(PAGE_HEAD_3);
+  return file_.write(head);
+}
+
+platform::Result HtmlPage::add(const FileEntry& entry) {
+  platform::Result r;
+  if (!begun_) {
+    r = begin();
+  } else {
+    r = file_.write("<BR>\n");
+  }
+  if (!r.ok()) return r;
 
   // Every name that goes into the markup is escaped, so that no file name
   // can end an attribute or open a tag; the browser reads the entities back
-  // as the name's own bytes.
-  std::string src = escape_html(entry.name);
+  // as the name's own bytes. HIGHT is deliberate: pages have always said so.
   std::string base = escape_html(entry.base_name);
   std::string extension = escape_html(entry.extension);
-  std::fprintf(page.file,
-               "<IMG SRC=\"%s\" ALT=\"%s.%s\" WIDTH=\"%d\" HIGHT=\"%d\" ALIGN=\"top\" "
-               "ALIGN=\"left\" VSPACE=\"0\" HSPACE=\"5\" BORDER=\"1\">%s.%s<BR CLEAR=\"all\">\n",
-               src.c_str(), base.c_str(), extension.c_str(), static_cast<int>(entry.width),
-               static_cast<int>(entry.height), base.c_str(), extension.c_str());
-  ++options.counter;
-  return true;
+  std::string line = "<IMG SRC=\"" + escape_html(entry.name) + "\" ALT=\"" + base + "." +
+                     extension + "\" WIDTH=\"";
+  char sizes[64];
+  std::snprintf(sizes, sizeof sizes, "%d\" HIGHT=\"%d\"", static_cast<int>(entry.width),
+                static_cast<int>(entry.height));
+  line += sizes;
+  line += " ALIGN=\"top\" ALIGN=\"left\" VSPACE=\"0\" HSPACE=\"5\" BORDER=\"1\">" + base + "." +
+          extension + "<BR CLEAR=\"all\">\n";
+  return file_.write(line);
 }
 
-void html_close(HtmlPage& page) {
-  if (page.file == nullptr) return;
-  std::fputs("</BODY>\n</HTML>\n", page.file);
-  std::fclose(page.file);
-  page.file = nullptr;
+platform::Result HtmlPage::finish() {
+  if (!begun_) return platform::Result::done();
+  platform::Result r = file_.write("</BODY>\n</HTML>\n");
+  platform::Result closed = file_.close();
+  if (r.ok()) r = closed;
+  if (r.ok()) r = platform::rename_replace(temp_path_, page_path_);
+  if (!r.ok()) {
+    abandon();
+    return r;
+  }
+  begun_ = false;
+  temp_path_.clear();
+  return r;
+}
+
+void HtmlPage::abandon() {
+  if (!begun_) return;
+  file_.close();
+  if (!temp_path_.empty()) platform::remove_file(temp_path_);
+  temp_path_.clear();
+  begun_ = false;
 }

@@ -1,26 +1,48 @@
 // The HTML index page written in Html mode.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "driver/file_entry.h"
-#include "driver/run_options.h"
-
-struct HtmlPage {
-  std::string file_name;        // program name + ".html"
-  std::FILE* file = nullptr;    // open from the first picture to the end
-};
+#include "core/file_entry.h"
+#include "platform/platform.h"
 
 // The text with "<", ">", "&" and "\"" written as entities; every other
 // byte (Shift-JIS ones included) is kept. Never cut.
 std::string escape_html(std::string_view text);
 
-// Adds one recognised picture, creating the page in the current directory
-// on the first one. False when the page cannot be created (the message has
-// been printed; the run ends with exit code 3).
-bool html_add_picture(HtmlPage& page, const FileEntry& entry, RunOptions& options);
+// The page: a head written when the first picture is met, one IMG line per
+// picture with "<BR>" lines between them, and a tail at the end. It is
+// written to a temporary file beside the page and put in place by
+// finish(), so that a page cut short by a full disk never replaces one.
+class HtmlPage {
+ public:
+  HtmlPage(std::string file_name, std::string program_name)
+      : file_name_(std::move(file_name)), program_name_(std::move(program_name)) {}
+  ~HtmlPage();
+  HtmlPage(const HtmlPage&) = delete;
+  HtmlPage& operator=(const HtmlPage&) = delete;
 
-// Writes the tail and closes the page, if it was created.
-void html_close(HtmlPage& page);
+  // Adds one recognised picture; on the first one creates the page in the
+  // current directory. An existing file of the page's name is replaced
+  // only when it is a page of an earlier run.
+  platform::Result add(const FileEntry& entry);
+
+  // Writes the tail and puts the page in place, if it was begun.
+  platform::Result finish();
+
+  // Removes what was written, leaving any earlier page as it was.
+  void abandon();
+
+  const std::string& file_name() const { return file_name_; }
+
+ private:
+  platform::Result begin();
+
+  std::string file_name_;
+  std::string program_name_;
+  std::string page_path_;  // the page's name in the directory it was begun in
+  std::string temp_path_;
+  platform::OutputFile file_;
+  bool begun_ = false;
+};

@@ -1,13 +1,33 @@
 // The operating-system services the program uses, behind one header.
-// posix.cc implements them for Linux; callers never test the platform.
+// posix.cc implements them for Linux and win32.cc for Windows; callers never
+// test the platform. Failures come back as values: a Result holds the
+// system's error number and its text.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/paths.h"
+
 namespace platform {
+
+// The outcome of a call to the system: error 0 means done.
+struct Result {
+  int error = 0;
+  std::string text;  // the system's text for `error`; empty when done
+
+  bool ok() const { return error == 0; }
+  static Result done() { return {}; }
+};
+
+// The Result for a system error number.
+Result failure(int error);
+
+// Error numbers that callers tell apart.
+bool is_exists_error(const Result& r);  // the target name is taken
 
 // Status of a file looked up by name.
 struct FileStatus {
@@ -24,9 +44,9 @@ FileStatus file_status(const std::string& name);
 // anything else, also a dangling symbolic link).
 bool entry_exists(const std::string& name);
 
-// Working directory. get_cwd returns false when it cannot be read.
-bool get_cwd(std::string* dir);
-bool change_dir(const std::string& dir);
+// Working directory.
+Result get_cwd(std::string* dir);
+Result change_dir(const std::string& dir);
 
 // The working directory at start, held open so that the program can return
 // to it whatever its path length.
@@ -36,29 +56,52 @@ class SavedDirectory {
   ~SavedDirectory();
   SavedDirectory(const SavedDirectory&) = delete;
   SavedDirectory& operator=(const SavedDirectory&) = delete;
-  bool save();
-  bool restore() const;
+  Result save();
+  Result restore() const;
 
  private:
-  int fd_ = -1;
+  intptr_t handle_ = -1;
 };
 
 // Renames `from` to `to`, never replacing an existing `to`, not even one
-// that appears between a check and the rename. On failure returns false
-// with errno set (EEXIST when `to` exists).
-bool rename_no_replace(const std::string& from, const std::string& to);
+// that appears between a check and the rename (is_exists_error then).
+Result rename_no_replace(const std::string& from, const std::string& to);
 
-// Replaces `to` by `from` atomically (for files the program owns, such as
-// its counter file). On failure returns false with errno set.
-bool rename_replace(const std::string& from, const std::string& to);
+// Replaces `to` by `from` in one step (for files the program owns, such as
+// its counter file).
+Result rename_replace(const std::string& from, const std::string& to);
 
-bool remove_file(const std::string& name);
+Result remove_file(const std::string& name);
 
 // Read-only attribute: clearing gives the owner write permission back.
-bool set_writable(const std::string& name, bool writable);
+Result set_writable(const std::string& name, bool writable);
 
 // Sets the last-modification (and access) time of a file.
-bool set_modified_time(const std::string& name, std::time_t when);
+Result set_modified_time(const std::string& name, std::time_t when);
+
+// A file written by the program (undo file, counter file, page), created
+// only when no file of its name exists. Writes go to the system at once.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates `name`; fails with is_exists_error when the name is taken.
+  Result create_new(const std::string& name);
+  // Writes all of `bytes`.
+  Result write(std::string_view bytes);
+  Result close();
+  bool is_open() const { return handle_ != -1; }
+
+ private:
+  intptr_t handle_ = -1;
+};
+
+// Reads a whole regular file into `out` (cleared first). Fails for
+// anything that is not a regular file, without waiting on pipes.
+Result read_file(const std::string& name, std::string* out);
 
 // Local time, following TZ.
 std::time_t now();
@@ -74,13 +117,15 @@ std::string error_text(int err);
 // CR or LF. Returns -1 at the end of input.
 int read_key();
 
-// Expands an argument holding "*" or "?": the matching entries of the
-// pattern's directory (case-insensitive match, directories and dot files
-// skipped), sorted by byte order, each with the pattern's directory part in
-// front. No match gives the argument itself.
-std::vector<std::string> expand_wildcard(const std::string& pattern);
+// Expands an argument holding "*" or "?": the entries of the pattern's
+// directory that match its file part (wildcard_match; directories and dot
+// files skipped), each with the pattern's directory part in front, sorted
+// by byte order on Linux and in directory order on Windows. No match gives
+// the argument itself.
+std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding);
 
-// Case-insensitive glob match of "*" and "?" on bytes.
-bool wildcard_match(const std::string& pattern, const std::string& name);
+// The encoding in which the system gives file names: UTF-8 or Shift-JIS
+// (any other character set is treated byte by byte as Shift-JIS is).
+Encoding name_encoding();
 
 }  // namespace platform

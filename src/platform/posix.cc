@@ -1,5 +1,7 @@
+// The platform layer on Linux and other POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -8,11 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "platform/mapped_file.h"
+#include "platform/input_file.h"
 #include "platform/platform.h"
 
 #ifndef RENAME_NOREPLACE
@@ -21,15 +24,30 @@
 
 namespace platform {
 
+namespace {
+
+Result last_error() { return failure(errno); }
+
+Result check(int rc) { return rc == 0 ? Result::done() : last_error(); }
+
+void fill_status(const struct stat& sb, FileStatus* st) {
+  st->exists = true;
+  st->regular = S_ISREG(sb.st_mode);
+  st->writable = (sb.st_mode & S_IWUSR) != 0;
+  st->size = sb.st_size;
+  st->modified = sb.st_mtime;
+}
+
+}  // namespace
+
+Result failure(int error) { return Result{error, error_text(error)}; }
+
+bool is_exists_error(const Result& r) { return r.error == EEXIST; }
+
 FileStatus file_status(const std::string& name) {
   FileStatus st;
   struct stat sb;
-  if (::stat(name.c_str(), &sb) != 0) return st;
-  st.exists = true;
-  st.regular = S_ISREG(sb.st_mode);
-  st.writable = (sb.st_mode & S_IWUSR) != 0;
-  st.size = sb.st_size;
-  st.modified = sb.st_mtime;
+  if (::stat(name.c_str(), &sb) == 0) fill_status(sb, &st);
   return st;
 }
 
@@ -38,74 +56,134 @@ bool entry_exists(const std::string& name) {
   return ::lstat(name.c_str(), &sb) == 0;
 }
 
-bool get_cwd(std::string* dir) {
+Result get_cwd(std::string* dir) {
   std::string buf(256, '\0');
   for (;;) {
     if (::getcwd(buf.data(), buf.size()) != nullptr) {
       buf.resize(std::strlen(buf.c_str()));
       *dir = buf;
-      return true;
+      return Result::done();
     }
-    if (errno != ERANGE || buf.size() > (1u << 20)) return false;
+    if (errno != ERANGE || buf.size() > (1u << 20)) return last_error();
     buf.resize(buf.size() * 2);
   }
 }
 
-bool change_dir(const std::string& dir) { return ::chdir(dir.c_str()) == 0; }
+Result change_dir(const std::string& dir) { return check(::chdir(dir.c_str())); }
 
 SavedDirectory::~SavedDirectory() {
-  if (fd_ >= 0) ::close(fd_);
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
-bool SavedDirectory::save() {
+Result SavedDirectory::save() {
 #ifdef O_PATH
-  fd_ = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
 #else
-  fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #endif
-  return fd_ >= 0;
+  if (fd < 0) return last_error();
+  handle_ = fd;
+  return Result::done();
 }
 
-bool SavedDirectory::restore() const { return fd_ >= 0 && ::fchdir(fd_) == 0; }
+Result SavedDirectory::restore() const {
+  if (handle_ < 0) return failure(EBADF);
+  return check(::fchdir(static_cast<int>(handle_)));
+}
 
-bool rename_no_replace(const std::string& from, const std::string& to) {
+Result rename_no_replace(const std::string& from, const std::string& to) {
 #ifdef SYS_renameat2
   if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
                 RENAME_NOREPLACE) == 0)
-    return true;
-  if (errno != ENOSYS && errno != EINVAL) return false;
+    return Result::done();
+  if (errno != ENOSYS && errno != EINVAL) return last_error();
 #endif
   // File systems without renameat2: link fails when the target exists.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return last_error();
   if (::unlink(from.c_str()) != 0) {
-    int err = errno;
+    Result r = last_error();
     ::unlink(to.c_str());
-    errno = err;
-    return false;
+    return r;
   }
-  return true;
+  return Result::done();
 }
 
-bool rename_replace(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+Result rename_replace(const std::string& from, const std::string& to) {
+  return check(::rename(from.c_str(), to.c_str()));
 }
 
-bool remove_file(const std::string& name) { return ::unlink(name.c_str()) == 0; }
+Result remove_file(const std::string& name) { return check(::unlink(name.c_str())); }
 
-bool set_writable(const std::string& name, bool writable) {
+Result set_writable(const std::string& name, bool writable) {
   struct stat sb;
-  if (::stat(name.c_str(), &sb) != 0) return false;
+  if (::stat(name.c_str(), &sb) != 0) return last_error();
   mode_t mode = sb.st_mode & 07777;
   mode = writable ? (mode | S_IWUSR) : (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
-  return ::chmod(name.c_str(), mode) == 0;
+  return check(::chmod(name.c_str(), mode));
 }
 
-bool set_modified_time(const std::string& name, std::time_t when) {
+Result set_modified_time(const std::string& name, std::time_t when) {
   struct timespec times[2];
   times[0].tv_sec = when;
   times[0].tv_nsec = 0;
   times[1] = times[0];
-  return ::utimensat(AT_FDCWD, name.c_str(), times, 0) == 0;
+  return check(::utimensat(AT_FDCWD, name.c_str(), times, 0));
+}
+
+OutputFile::~OutputFile() { close(); }
+
+Result OutputFile::create_new(const std::string& name) {
+  close();
+  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return last_error();
+  handle_ = fd;
+  return Result::done();
+}
+
+Result OutputFile::write(std::string_view bytes) {
+  if (handle_ < 0) return failure(EBADF);
+  while (!bytes.empty()) {
+    ssize_t n = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return last_error();
+    if (n == 0) return failure(EIO);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return Result::done();
+}
+
+Result OutputFile::close() {
+  if (handle_ < 0) return Result::done();
+  int rc = ::close(static_cast<int>(handle_));
+  handle_ = -1;
+  return check(rc);
+}
+
+Result read_file(const std::string& name, std::string* out) {
+  out->clear();
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return last_error();
+  struct stat sb;
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    Result r = S_ISREG(sb.st_mode) ? last_error() : failure(EISDIR);
+    ::close(fd);
+    return r;
+  }
+  out->reserve(static_cast<size_t>(sb.st_size));
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Result r = last_error();
+      ::close(fd);
+      return r;
+    }
+    if (n == 0) break;
+    out->append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return Result::done();
 }
 
 std::time_t now() { return std::time(nullptr); }
@@ -143,41 +221,17 @@ int read_key() {
   }
 }
 
-static unsigned char fold(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
-
-bool wildcard_match(const std::string& pattern, const std::string& name) {
-  // Iterative glob with one backtrack point: linear in practice, never
-  // exponential.
-  size_t p = 0, n = 0, star = std::string::npos, mark = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      mark = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' ||
-                fold(static_cast<unsigned char>(pattern[p])) ==
-                    fold(static_cast<unsigned char>(name[n])))) {
-      ++p;
-      ++n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-std::vector<std::string> expand_wildcard(const std::string& pattern) {
-  size_t cut = pattern.find_last_of("/\\");
+std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding) {
+  size_t cut = last_separator(pattern, encoding);
   std::string prefix = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
   std::string file_pattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
-  std::string dir = prefix.empty() ? "." : prefix;
-  std::replace(dir.begin(), dir.end(), '\\', '/');
+  std::string dir;
+  if (prefix.empty()) {
+    dir = ".";
+  } else {
+    std::string file;
+    split_path(prefix + ".", encoding, &dir, &file);
+  }
 
   std::vector<std::string> names;
   if (DIR* d = ::opendir(dir.c_str())) {
@@ -198,17 +252,33 @@ std::vector<std::string> expand_wildcard(const std::string& pattern) {
   return names;
 }
 
-MappedFile::~MappedFile() { close(); }
+Encoding name_encoding() {
+  // Only the character set follows the locale; numbers keep the C format.
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = ::nl_langinfo(CODESET);
+  bool utf8 = codeset != nullptr &&
+              (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return utf8 ? Encoding::Utf8 : Encoding::ShiftJis;
+}
 
-bool MappedFile::open(const std::string& name) {
+InputFile::~InputFile() { close(); }
+
+Result InputFile::open(const std::string& name, FileStatus* status) {
   close();
+  *status = FileStatus{};
   // Non-blocking, so that a pipe put in a file's place never hangs the run.
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) return last_error();
   struct stat sb;
-  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+  if (::fstat(fd, &sb) != 0) {
+    Result r = last_error();
     ::close(fd);
-    return false;
+    return r;
+  }
+  fill_status(sb, status);
+  if (!S_ISREG(sb.st_mode)) {
+    ::close(fd);
+    return failure(EISDIR);
   }
   size_t size = static_cast<size_t>(sb.st_size);
   if (size > 0) {
@@ -232,10 +302,10 @@ bool MappedFile::open(const std::string& name) {
     }
   }
   ::close(fd);
-  return true;
+  return Result::done();
 }
 
-void MappedFile::close() {
+void InputFile::close() {
   if (mapped_) ::munmap(const_cast<unsigned char*>(data_), size_);
   mapped_ = false;
   data_ = nullptr;

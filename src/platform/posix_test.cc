@@ -5,10 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/mapped_file.h"
+#include "platform/input_file.h"
 #include "platform/platform.h"
 
 namespace {
@@ -19,8 +20,8 @@ class InScratchDir : public ::testing::Test {
     char templ[] = "/tmp/platform-test-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
-    ASSERT_TRUE(start_.save());
-    ASSERT_TRUE(platform::change_dir(dir_));
+    ASSERT_TRUE(start_.save().ok());
+    ASSERT_TRUE(platform::change_dir(dir_).ok());
   }
   void TearDown() override {
     start_.restore();
@@ -43,42 +44,61 @@ class InScratchDir : public ::testing::Test {
 TEST_F(InScratchDir, RenameNeverReplacesAnExistingFile) {
   write("old", "picture");
   write("taken", "someone else's");
-  errno = 0;
-  EXPECT_FALSE(platform::rename_no_replace("old", "taken"));
-  EXPECT_EQ(errno, EEXIST);
+  platform::Result r = platform::rename_no_replace("old", "taken");
+  EXPECT_TRUE(platform::is_exists_error(r));
+  EXPECT_EQ(r.text, std::strerror(EEXIST));
   EXPECT_EQ(read("old"), "picture");
   EXPECT_EQ(read("taken"), "someone else's");
 
-  EXPECT_TRUE(platform::rename_no_replace("old", "new"));
+  EXPECT_TRUE(platform::rename_no_replace("old", "new").ok());
   EXPECT_FALSE(platform::entry_exists("old"));
   EXPECT_EQ(read("new"), "picture");
 }
 
-TEST_F(InScratchDir, MappedFileSeesTheWholeFile) {
+TEST_F(InScratchDir, InputFileSeesTheWholeFile) {
   write("empty", "");
   write("data", "0123456789");
-  platform::MappedFile file;
-  EXPECT_FALSE(file.open("missing"));
-  ASSERT_TRUE(file.open("empty"));
+  platform::InputFile file;
+  platform::FileStatus st;
+  EXPECT_FALSE(file.open("missing", &st).ok());
+  EXPECT_FALSE(st.exists);
+  ASSERT_TRUE(file.open("empty", &st).ok());
   EXPECT_EQ(file.size(), 0u);
-  ASSERT_TRUE(file.open("data"));
+  ASSERT_TRUE(file.open("data", &st).ok());
   ASSERT_EQ(file.size(), 10u);
+  EXPECT_EQ(st.size, 10);
+  EXPECT_TRUE(st.regular);
   EXPECT_EQ(file.data()[9], '9');
   std::filesystem::create_directory("sub");
-  EXPECT_FALSE(file.open("sub"));
+  EXPECT_FALSE(file.open("sub", &st).ok());
   ASSERT_EQ(mkfifo("pipe", 0600), 0);
-  EXPECT_FALSE(file.open("pipe"));  // refused at once, not waited on
+  EXPECT_FALSE(file.open("pipe", &st).ok());  // refused at once, not waited on
+}
+
+TEST_F(InScratchDir, OutputFileIsCreatedOnlyWhenNew) {
+  write("taken", "keep");
+  platform::OutputFile file;
+  EXPECT_TRUE(platform::is_exists_error(file.create_new("taken")));
+  EXPECT_EQ(read("taken"), "keep");
+  ASSERT_TRUE(file.create_new("new").ok());
+  EXPECT_TRUE(file.write("abc").ok());
+  EXPECT_TRUE(file.close().ok());
+  EXPECT_EQ(read("new"), "abc");
+  std::string bytes;
+  EXPECT_TRUE(platform::read_file("new", &bytes).ok());
+  EXPECT_EQ(bytes, "abc");
+  EXPECT_FALSE(platform::read_file("missing", &bytes).ok());
 }
 
 TEST_F(InScratchDir, ReturnsToTheSavedDirectory) {
   platform::SavedDirectory here;
-  ASSERT_TRUE(here.save());
+  ASSERT_TRUE(here.save().ok());
   std::filesystem::create_directories("a/b");
-  ASSERT_TRUE(platform::change_dir("a/b"));
+  ASSERT_TRUE(platform::change_dir("a/b").ok());
   std::filesystem::remove_all(std::filesystem::current_path().parent_path().parent_path() / "a");
   // The directory left behind is gone; the saved one is still reachable.
-  ASSERT_TRUE(here.restore());
+  ASSERT_TRUE(here.restore().ok());
   std::string cwd;
-  ASSERT_TRUE(platform::get_cwd(&cwd));
+  ASSERT_TRUE(platform::get_cwd(&cwd).ok());
   EXPECT_EQ(std::filesystem::path(cwd), std::filesystem::canonical(dir_));
 }

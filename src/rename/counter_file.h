@@ -1,4 +1,4 @@
-// The counter file of a picture directory (RunOptions::counter_file_name,
+// The counter file of a picture directory (Options::counter_file_name,
 // e.g. diziv.CNT): one line per name template with the last counter value
 // given out for it, so that numbering goes on across runs.
 //
@@ -12,7 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_options.h"
+#include "core/file_entry.h"
+#include "core/options.h"
+#include "platform/platform.h"
 
 // What one line of the counter file says.
 struct CounterLine {
@@ -26,7 +28,41 @@ struct CounterLine {
 // Reads one line, given without its "\n".
 CounterLine parse_counter_line(std::string_view line);
 
-// Result codes of save_counter.
-inline constexpr int SAVE_OK = 0;
-inline constexpr int SAVE_CANNOT_WRITE = -1;  // temporary file not created, written or moved
-inline constexpr int SAVE_CANNOT_READ = -3;   // the existing file cannot be read
+// The counter file of the current directory, read once when the run first
+// works there and kept in memory; every save rewrites it from that copy.
+class CounterFile {
+ public:
+  // Reads the file (or, when a rewrite that went by way of a ".old" backup
+  // was cut short and left only the backup, that backup). Without -f the
+  // last template line gives the template and counter, without one the
+  // built-in template; with -f the line of that template gives the counter.
+  void load(const Options& options);
+
+  const std::string& name_template() const { return template_; }
+  int counter() const { return counter_; }
+
+  // Whether the entry's name already fits a template: in Rename and Html
+  // mode any template of the file, in Restore mode the -f template and
+  // then the file's last template; the default template (after -f in
+  // Restore mode) when there is no file. A fitting template sets the
+  // entry's base name to the old base name embedded in the name (the last
+  // fit wins); a name that fits none keeps, when there is a counter file,
+  // its text up to its first "." as the base name.
+  bool fits(FileEntry& entry, const Options& options) const;
+
+  // Adds 1 to the counter (it stops at the largest int) and returns it.
+  int next();
+
+  // Stores the template and counter, replacing the file in one step
+  // through a temporary file beside it. On failure the old file is intact.
+  platform::Result save();
+
+ private:
+  std::string file_name_;
+  std::string source_;   // the file the lines came from; empty when none
+  std::string content_;  // its bytes
+  bool readable_ = false;
+  platform::Result read_error_;
+  std::string template_;
+  int counter_ = 0;
+};

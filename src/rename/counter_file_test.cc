@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "rename/rename.h"
 #include "rename/template_expand.h"
 
 namespace {
@@ -43,15 +42,22 @@ class CounterFileTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  // One picture of the main loop: load, count, save.
+  // Loads the counter file as a run entering the directory does.
+  int load() {
+    counter_ = CounterFile();
+    counter_.load(options_);
+    return counter_.counter();
+  }
+  // One picture of the main loop in a fresh run: load, count, save.
   void count_one() {
-    load_counter(options_);
-    advance_counter(options_);
-    EXPECT_EQ(save_counter(options_), 0);
+    load();
+    counter_.next();
+    EXPECT_TRUE(counter_.save().ok());
   }
 
   std::string dir_;
-  RunOptions options_;
+  Options options_;
+  CounterFile counter_;
 };
 
 TEST(ParseCounterLine, Table) {
@@ -89,7 +95,7 @@ TEST_F(CounterFileTest, CreatedThenRewritten) {
   EXPECT_EQ(read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t000001\r\n");
   count_one();
   EXPECT_EQ(read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n");
-  EXPECT_EQ(options_.name_template, DEFAULT_TEMPLATE);
+  EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
   EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"});  // no temporary left behind
 }
 
@@ -106,9 +112,9 @@ TEST_F(CounterFileTest, RewriteKeepsOtherLinesAndTheLastComment) {
         "last line without end");
   options_.template_from_file = false;
   options_.name_template = "A%n.%e";
-  EXPECT_EQ(load_counter(options_), 5);  // the first line of the template decides
-  advance_counter(options_);
-  EXPECT_EQ(save_counter(options_), 0);
+  EXPECT_EQ(load(), 5);  // the first line of the template decides
+  counter_.next();
+  EXPECT_TRUE(counter_.save().ok());
   EXPECT_EQ(read("diziv.CNT"),
             "// my counters\r\n"
             "\r\n"
@@ -128,18 +134,18 @@ TEST_F(CounterFileTest, NewTemplateAppendedAfterACrEndedLastLine) {
 
 TEST_F(CounterFileTest, WithoutFTheLastTemplateLineDecides) {
   write("diziv.CNT", "\"A%n.%e\" 3\r\n\"IMG%3n.%e\"\t41\r\n\"\" 99\r\n// end\r\n");
-  EXPECT_EQ(load_counter(options_), 41);
-  EXPECT_EQ(options_.name_template, "IMG%3n.%e");
+  EXPECT_EQ(load(), 41);
+  EXPECT_EQ(counter_.name_template(), "IMG%3n.%e");
 
   // No template line, or no file: the built-in template, never the last
   // directory's.
   write("diziv.CNT", "// nothing here\r\n");
-  EXPECT_EQ(load_counter(options_), 0);
-  EXPECT_EQ(options_.name_template, DEFAULT_TEMPLATE);
+  EXPECT_EQ(load(), 0);
+  EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
   options_.name_template = "IMG%3n.%e";
   fs::remove(path("diziv.CNT"));
-  EXPECT_EQ(load_counter(options_), 0);
-  EXPECT_EQ(options_.name_template, DEFAULT_TEMPLATE);
+  EXPECT_EQ(load(), 0);
+  EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
 }
 
 TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
@@ -148,12 +154,12 @@ TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
                         "\"x\" 99999999999999999999999999\r\n" + huge_line +
                         "\xff\xfe\r\r\r\n" + "\"open";
   write("diziv.CNT", damaged);
-  EXPECT_EQ(load_counter(options_), 12);  // the long line is the last template line
+  EXPECT_EQ(load(), 12);  // the long line is the last template line
   options_.template_from_file = false;
   options_.name_template = "x";
-  EXPECT_EQ(load_counter(options_), INT_MAX);
-  advance_counter(options_);  // stays within int
-  EXPECT_EQ(options_.counter, INT_MAX);
+  EXPECT_EQ(load(), INT_MAX);
+  counter_.next();  // stays within int
+  EXPECT_EQ(counter_.counter(), INT_MAX);
   options_.name_template = "%D-%b-img%x.%e";
   count_one();
   EXPECT_EQ(read("diziv.CNT"), damaged + "\r\n\"%D-%b-img%x.%e\"\t\"-\"\t000001\t\r\n");
@@ -164,28 +170,30 @@ TEST_F(CounterFileTest, LeftoversOfAnInterruptedRewrite) {
   write("diziv.CNT.old", "\"%D-%b-img%x.%e\"\t000041\r\n// kept\r\n");
   write("diziv.CNT.tmp123456", "half a line");
   count_one();
-  EXPECT_EQ(options_.counter, 42);
+  EXPECT_EQ(counter_.counter(), 42);
   EXPECT_EQ(read("diziv.CNT"), "// kept\r\n\"%D-%b-img%x.%e\"\t\"-\"\t000042\t\r\n");
   EXPECT_EQ(files(), (std::vector<std::string>{"diziv.CNT", "diziv.CNT.tmp123456"}));
 
   // Beside the counter file a backup is never read, never touched.
   write("diziv.CNT.old", "\"%D-%b-img%x.%e\"\t000500\r\n");
   count_one();
-  EXPECT_EQ(options_.counter, 43);
+  EXPECT_EQ(counter_.counter(), 43);
   EXPECT_EQ(read("diziv.CNT.old"), "\"%D-%b-img%x.%e\"\t000500\r\n");
 }
 
 TEST_F(CounterFileTest, UnwritableCounterFileKeepsItsContent) {
   // A directory where the file should be: neither readable nor replaceable.
   fs::create_directory(path("diziv.CNT"));
-  EXPECT_EQ(load_counter(options_), 0);
-  advance_counter(options_);
-  EXPECT_LT(save_counter(options_), 0);
+  EXPECT_EQ(load(), 0);
+  counter_.next();
+  EXPECT_FALSE(counter_.save().ok());
   EXPECT_TRUE(fs::is_directory(path("diziv.CNT")));
   EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"});
 
   options_.counter_file_name = path("missing-dir/diziv.CNT");
-  EXPECT_EQ(save_counter(options_), SAVE_CANNOT_WRITE);
+  load();
+  counter_.next();
+  EXPECT_FALSE(counter_.save().ok());
 }
 
 struct FitCase {
@@ -216,6 +224,10 @@ TEST_F(CounterFileTest, NameFitsTemplate) {
       {R, nullptr, two, "B12_cat.png", true, "cat"},
       {R, nullptr, two, "A12_cat.png", false, "A12_cat"},
       {R, "A%n_%b.%e", two, "A12_cat.png", true, "cat"},
+      // After -f the last template line is tried too, and its capture wins.
+      {R, "%b_%Y.%e", "\"%Y_%b.%e\" 1\r\n", "2002_2003.png", true, "2003"},
+      {R, "%b_%Y.%e", "\"A%n.%e\" 1\r\n", "2002_2003.png", true, "2002"},
+      {R, "%b_%Y.%e", nullptr, "2002_2003.png", true, "2002"},
       {R, nullptr, "\"%b.%e\" 1\r\n", "cat.png", false, "cat"},  // never fits "%b.%e"
   };
   for (const FitCase& c : cases) {
@@ -227,7 +239,8 @@ TEST_F(CounterFileTest, NameFitsTemplate) {
     FileEntry e;
     e.name = c.name;
     split_name(e.name, &e.base_name, &e.extension);
-    EXPECT_EQ(name_fits_template(e, options_), c.fits) << c.name;
+    load();
+    EXPECT_EQ(counter_.fits(e, options_), c.fits) << c.name;
     EXPECT_EQ(e.base_name, c.base_name) << c.name;
   }
 }

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/run_options.h"
-#include "rename/rename.h"
+#include "core/options.h"
+#include "rename/counter_file.h"
 
 static void write_file(const char* name, const uint8_t* data, size_t size) {
   std::FILE* f = std::fopen(name, "wb");
@@ -30,22 +30,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (bool from_file : {true, false}) {
     write_file(file.c_str(), data, size);
-    RunOptions options;
+    Options options;
     options.mode = Mode::Rename;
     options.counter_file_name = file;
     options.template_from_file = from_file;
     if (!from_file) options.name_template = "%D-%b-img%x.%e";
-    load_counter(options);
-    if (options.counter < 2147483647) ++options.counter;
-    if (save_counter(options) != 0) continue;
+    CounterFile counter;
+    counter.load(options);
+    counter.next();
+    if (!counter.save().ok()) continue;
 
-    RunOptions again = options;
-    again.counter = 0;
+    Options again = options;
     again.template_from_file = false;
-    load_counter(again);
-    if (again.counter != options.counter) {
-      std::fprintf(stderr, "saved %d for [%s], loaded %d\n", options.counter,
-                   options.name_template.c_str(), again.counter);
+    again.name_template = counter.name_template();
+    CounterFile reloaded;
+    reloaded.load(again);
+    if (reloaded.counter() != counter.counter()) {
+      std::fprintf(stderr, "saved %d for [%s], loaded %d\n", counter.counter(),
+                   counter.name_template().c_str(), reloaded.counter());
       std::abort();
     }
   }

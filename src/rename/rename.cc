@@ -1,76 +1,98 @@
 #include "rename/rename.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
+#include <cstdint>
 
-#include "driver/console.h"
-#include "driver/messages.h"
-#include "platform/platform.h"
+#include "core/messages.h"
+#include "platform/paths.h"
+#include "rename/picture_date.h"
 #include "rename/template_expand.h"
 
-namespace {
+std::string new_name_for(const FileEntry& entry, std::string_view templ, int counter,
+                         platform::Encoding encoding) {
+  if (entry.status != 0) return expand_template(templ, entry, counter);
 
-// A new name must be a plain file name of this directory.
-bool usable_name(const std::string& name) {
-  return !name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
-}
-
-}  // namespace
-
-void advance_counter(RunOptions& options) {
-  if (options.counter < INT_MAX) ++options.counter;
-}
-
-int rename_entry(FileEntry& entry, const RunOptions& options) {
-  std::string new_name = expand_template(
-      options.name_template.empty() ? DEFAULT_TEMPLATE : options.name_template, entry,
-      options.counter);
-  if (entry.status == 0) {
-    size_t dot = new_name.rfind('.');
-    new_name.insert(dot == std::string::npos ? new_name.size() : dot, BAD_MARKER);
+  std::string name = expand_template(templ, entry, counter, SIZE_MAX);
+  size_t dot = name.rfind('.');
+  size_t at = dot == std::string::npos ? name.size() : dot;
+  name.insert(at, BAD_MARKER);
+  if (name.size() <= MAX_NAME_LENGTH) return name;
+  size_t tail = name.size() - at;  // ".bad" and the extension
+  if (tail > MAX_NAME_LENGTH) {
+    return name.substr(0, platform::cut_length(name, MAX_NAME_LENGTH, encoding));
   }
-  std::printf("[%s]->[%s] ", entry.name.c_str(), new_name.c_str());
+  size_t head = platform::cut_length(std::string_view(name).substr(0, at), MAX_NAME_LENGTH - tail,
+                                     encoding);
+  return name.substr(0, head) + name.substr(at);
+}
+
+RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
+                          const Options& options, Console& console, UndoFile* undo) {
+  RenameResult result;
+  result.new_name = new_name;
+  console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(new_name).text("] "));
 
   if (platform::entry_exists(new_name)) {
-    error_printf(messages::NAME_EXISTS, new_name.c_str());
-  } else {
-    if (options.verbosity >= 2 && !ask_yes_no("Rename ?")) return 1;
-    bool renamed = false;
-    int err = EINVAL;  // a name with a directory part or a NUL byte
-    if (usable_name(new_name)) {
-      renamed = platform::rename_no_replace(entry.name, new_name);
-      err = errno;
-    }
-    if (renamed) {
-      if (options.undo_stream != nullptr) {
-        std::fprintf(options.undo_stream, "ren %s %s\r\n", new_name.c_str(), entry.name.c_str());
-        std::fflush(options.undo_stream);
-      }
-    } else if (err == EEXIST) {  // the name was taken after the check
-      error_printf(messages::NAME_EXISTS, new_name.c_str());
-    } else {
-      error_printf("errno: %d %s\n", err, platform::error_text(err).c_str());
-    }
+    result.outcome = RenameOutcome::Exists;
+    return result;
   }
-  // Without a prompt nothing else ends the line begun above.
-  if (options.verbosity < 2) error_printf("\n");
-  return 0;
+  if (options.verbosity >= 2 && !console.ask_yes_no("Rename ?")) {
+    result.outcome = RenameOutcome::Declined;
+    return result;
+  }
+  if (!platform::is_plain_file_name(new_name)) {
+    // A name with a directory part or a NUL byte.
+    result.error = platform::failure(EINVAL);
+  } else {
+    result.error = platform::rename_no_replace(entry.name, new_name);
+  }
+  if (!result.error.ok()) {
+    result.outcome = platform::is_exists_error(result.error) ? RenameOutcome::Exists
+                                                             : RenameOutcome::Failed;
+    return result;
+  }
+  result.outcome = RenameOutcome::Renamed;
+  if (undo != nullptr && undo->is_open()) result.undo_error = undo->add(new_name, entry.name);
+  if (entry.has_taken_time) result.time_error = set_file_time(new_name, entry.taken_time);
+  return result;
 }
 
-int restore_entry(FileEntry& entry, const RunOptions&) {
-  std::string target = entry.base_name + "." + entry.extension;
-  std::printf("[%s]->[%s]\n", entry.name.c_str(), target.c_str());
+void report_rename(const RenameResult& result, const Options& options, Console& console) {
+  switch (result.outcome) {
+    case RenameOutcome::Exists: console.err(messages::name_exists(result.new_name)); break;
+    case RenameOutcome::Failed:
+      console.err(messages::error_number(result.error.error, result.error.text));
+      break;
+    case RenameOutcome::Declined: return;
+    case RenameOutcome::Renamed: break;
+  }
+  // Without a prompt nothing else ends the line begun with the pair.
+  if (options.verbosity < 2) console.err_text("\n");
+  for (const platform::Result* r : {&result.undo_error, &result.time_error})
+    if (!r->ok()) console.err(messages::error_number(r->error, r->text));
+}
+
+RenameResult restore_entry(const FileEntry& entry, Console& console) {
+  RenameResult result;
+  result.new_name = entry.base_name + "." + entry.extension;
+  const std::string& target = result.new_name;
+  console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(target).text("]\n"));
   if (platform::entry_exists(target)) {
-    error_printf(messages::NAME_EXISTS, target.c_str());
-    return 0;
+    result.outcome = RenameOutcome::Exists;
+  } else {
+    result.error = platform::rename_no_replace(entry.name, target);
+    result.outcome = result.error.ok()                         ? RenameOutcome::Renamed
+                     : platform::is_exists_error(result.error) ? RenameOutcome::Exists
+                                                               : RenameOutcome::Failed;
   }
-  if (!platform::rename_no_replace(entry.name, target)) {
-    int err = errno;
-    if (err == EEXIST)
-      error_printf(messages::NAME_EXISTS, target.c_str());
-    else
-      std::printf("errno: %d [%s]\n", err, platform::error_text(err).c_str());
+  if (result.outcome == RenameOutcome::Exists) {
+    console.err(messages::name_exists(target));
+  } else if (result.outcome == RenameOutcome::Failed) {
+    // Restore shows the system's error on standard output, in brackets.
+    console.out(Report()
+                    .textf("errno: %d [", result.error.error)
+                    .text(result.error.text)
+                    .text("]\n"));
   }
-  return 0;
+  return result;
 }

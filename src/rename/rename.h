@@ -1,38 +1,46 @@
-// What the main loop asks of the renaming subsystem.
+// Renaming a picture to the name its template gives it, and giving a
+// template-made name its old base name and extension back. The outcome of
+// each comes back as a value and is reported in one place.
 #pragma once
 
-#include <cstdio>
+#include <string>
+#include <string_view>
 
-#include "driver/file_entry.h"
-#include "driver/run_options.h"
+#include "core/console.h"
+#include "core/file_entry.h"
+#include "core/options.h"
+#include "platform/platform.h"
+#include "rename/undo_file.h"
 
 inline constexpr char BAD_MARKER[] = ".bad";
 
-// True when the entry's name already fits a template: in Rename and Html
-// mode any template of this directory's counter file, in Restore mode the
-// -f template and then the file's last template; the default template when
-// the directory has no counter file. On a fit the entry's base name becomes
-// the old base name embedded in the name; otherwise, when there is a
-// counter file, the name up to its first ".".
-bool name_fits_template(FileEntry& entry, const RunOptions& options);
+// The name that `templ` gives the entry. A damaged picture's name carries
+// ".bad" before its last "."; when that makes it longer than
+// MAX_NAME_LENGTH, bytes just before ".bad" are dropped, whole characters
+// of `encoding` at a time, so that the marker survives.
+std::string new_name_for(const FileEntry& entry, std::string_view templ, int counter,
+                         platform::Encoding encoding);
 
-// Loads the counter (and, without -f, the template) of the current
-// directory's counter file. Returns the counter.
-int load_counter(RunOptions& options);
+enum class RenameOutcome { Renamed, Declined, Exists, Failed };
 
-// Adds 1 to the counter (it stops at the largest int).
-void advance_counter(RunOptions& options);
+struct RenameResult {
+  RenameOutcome outcome = RenameOutcome::Failed;
+  std::string new_name;
+  platform::Result error;       // Failed: why
+  platform::Result time_error;  // Renamed: the picture's time could not be set
+  platform::Result undo_error;  // Renamed: its undo line could not be written
+};
 
-// Stores the run's template and counter in the counter file, replacing it
-// in one step. 0 when written, negative when not (the old file is intact).
-int save_counter(const RunOptions& options);
+// Prints "[old]->[new] " and renames the entry's file to `new_name`, never
+// over an existing file; with -V asks first. A renamed picture gets its
+// undo line and, when the entry carries the time it was taken, that time.
+RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
+                          const Options& options, Console& console, UndoFile* undo);
 
-// Renames the entry's file to the expansion of the run's template. 1 when
-// the user declined at the prompt, else 0.
-int rename_entry(FileEntry& entry, const RunOptions& options);
+// Reports what rename_entry did: the existing name, the system's error,
+// the end of the line.
+void report_rename(const RenameResult& result, const Options& options, Console& console);
 
-// Gives a template-made name its old base name and extension back.
-int restore_entry(FileEntry& entry, const RunOptions& options);
-
-// Creates the undo file in the current directory; sets options.undo_stream.
-std::FILE* open_undo_file(RunOptions& options);
+// Prints "[old]->[base.ext]" and gives the entry's file the base name and
+// extension that the matcher captured; reports what went wrong.
+RenameResult restore_entry(const FileEntry& entry, Console& console);

@@ -5,11 +5,12 @@
 
 namespace {
 
-// The new name as it grows; never longer than MAX_NAME_LENGTH.
+// The new name as it grows; never longer than its limit.
 class NameBuilder {
  public:
-  bool full() const { return text_.size() >= MAX_NAME_LENGTH; }
-  void add(std::string_view s) { text_.append(s.substr(0, MAX_NAME_LENGTH - text_.size())); }
+  explicit NameBuilder(size_t limit) : limit_(limit) {}
+  bool full() const { return text_.size() >= limit_; }
+  void add(std::string_view s) { text_.append(s.substr(0, limit_ - text_.size())); }
   void add(char c) {
     if (!full()) text_ += c;
   }
@@ -22,6 +23,7 @@ class NameBuilder {
   std::string take() { return std::move(text_); }
 
  private:
+  size_t limit_;
   std::string text_;
 };
 
@@ -99,8 +101,9 @@ void expand_into(NameBuilder& out, std::string_view templ, const FileEntry& entr
 
 }  // namespace
 
-std::string expand_template(std::string_view templ, const FileEntry& entry, int counter) {
-  NameBuilder out;
+std::string expand_template(std::string_view templ, const FileEntry& entry, int counter,
+                            size_t limit) {
+  NameBuilder out(limit);
   expand_into(out, templ, entry, counter);
   return out.take();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/file_entry.h"
+#include "core/file_entry.h"
 
 inline constexpr char DEFAULT_TEMPLATE[] = "%D-%b-img%x.%e";
 inline constexpr size_t MAX_NAME_LENGTH = 255;
@@ -23,6 +23,7 @@ inline constexpr const char* WEEKDAY_ABBREVIATIONS[7] = {"Sun", "Mon", "Tue", "W
                                                          "Thu", "Fri", "Sat"};
 
 // The name that `templ` gives the entry with this counter value. At most
-// MAX_NAME_LENGTH bytes: the text is cut there and the rest of the template
+// `limit` bytes: the text is cut there and the rest of the template
 // dropped.
-std::string expand_template(std::string_view templ, const FileEntry& entry, int counter);
+std::string expand_template(std::string_view templ, const FileEntry& entry, int counter,
+                            size_t limit = MAX_NAME_LENGTH);

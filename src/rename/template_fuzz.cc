@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/file_entry.h"
+#include "core/file_entry.h"
 #include "rename/template_expand.h"
 #include "rename/template_match.h"
 

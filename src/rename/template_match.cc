@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/paths.h"
 #include "rename/template_expand.h"
 
 namespace {
@@ -193,8 +194,9 @@ bool match_token(std::string_view templ, std::string_view name, MatchCapture* ca
 }
 
 bool match_template(FileEntry& entry, std::string_view templ, Mode mode) {
+  // Names are matched byte by byte, whatever the encoding of names.
   std::string_view name(entry.name);
-  size_t cut = name.find_last_of("/\\");
+  size_t cut = platform::last_separator(name, platform::Encoding::Utf8);
   if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
 
   size_t name_dot = name.rfind('.');

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/file_entry.h"
-#include "driver/run_options.h"
+#include "core/file_entry.h"
+#include "core/options.h"
 
 // The characters that may separate tokens, in the order they are tried.
 inline constexpr char SEPARATOR_CHARS[] = " !#$&'()+,-.=@[]^_`{}~";

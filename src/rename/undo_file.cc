@@ -1,39 +1,39 @@
-// The undo file: a batch file of "ren NEW OLD" lines, one per rename of
-// the run, named after the time the run started.
+#include "rename/undo_file.h"
+
 #include <cerrno>
 #include <cstdio>
 
-#include "driver/console.h"
-#include "platform/platform.h"
-#include "rename/rename.h"
-
-std::FILE* open_undo_file(RunOptions& options) {
-  options.undo_stream = nullptr;
-  std::time_t when = platform::now();
-  // A file of an earlier run started in the same second is never replaced:
-  // the name of the next free second is taken instead.
-  int err = 0;
+platform::Result UndoFile::create(std::time_t when) {
+  platform::Result r = platform::failure(EEXIST);
   for (int attempt = 0; attempt < 60; ++attempt, ++when) {
     std::tm t{};
-    if (!platform::to_local(when, &t)) {
-      err = errno ? errno : EINVAL;
-      break;
-    }
+    if (!platform::to_local(when, &t)) return platform::failure(EINVAL);
     char name[96];
     std::snprintf(name, sizeof name, "U%04d%02d%02d%02d%02d%02d.BAT", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    std::FILE* f = std::fopen(name, "wbx");
-    if (f == nullptr) {
-      err = errno;
-      if (err == EEXIST) continue;
-      break;
+    r = file_.create_new(name);
+    if (!r.ok()) {
+      if (platform::is_exists_error(r)) continue;
+      return r;
     }
-    std::fprintf(f, "rem %04d/%02d/%02d %02d:%02d:%02d\r\n\r\n", t.tm_year + 1900, t.tm_mon + 1,
-                 t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    std::fflush(f);
-    options.undo_stream = f;
-    return f;
+    name_ = name;
+    char header[64];
+    std::snprintf(header, sizeof header, "rem %04d/%02d/%02d %02d:%02d:%02d\r\n\r\n",
+                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    r = file_.write(header);
+    if (!r.ok()) {
+      // A file without its header holds nothing worth keeping.
+      file_.close();
+      platform::remove_file(name_);
+      name_.clear();
+    }
+    return r;
   }
-  error_printf("Make Undo File: %s", platform::error_text(err).c_str());
-  return nullptr;
+  return r;
+}
+
+platform::Result UndoFile::add(std::string_view new_name, std::string_view old_name) {
+  std::string line = "ren ";
+  line.append(new_name).append(" ").append(old_name).append("\r\n");
+  return file_.write(line);
 }

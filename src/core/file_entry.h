@@ -1,12 +1,9 @@
-// The record of the file under work, and the dispatch to the format readers.
+// The record of the file under work, and the facts a format reader finds.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <string>
-
-#include "driver/run_options.h"
 
 namespace format_code {
 inline constexpr int PNG = 0x100;
@@ -23,29 +20,31 @@ inline constexpr int MAG = 0xD00;
 inline constexpr int XCF = 0xE00;
 }  // namespace format_code
 
+// What a reader found in a file's bytes.
+struct PictureFacts {
+  int format = 0;
+  int status = 0;  // 1 sound ("OK"), 0 damaged ("BAD")
+  int32_t width = 0;
+  int32_t height = 0;
+  bool has_date = false;  // an Exif date text, as the picture holds it
+  std::string date;
+};
+
 struct FileEntry {
   std::string name;  // file part of the argument; opened in the current directory
   int format = 0;
-  int status = 0;  // 1 sound ("OK"), 0 damaged ("BAD")
+  int status = 0;
   std::string base_name;
   std::string extension;
   int32_t width = 0;
   int32_t height = 0;
   std::tm modified{};
   int64_t size = 0;
+  // The time the picture was taken (Exif), when it is used for the name;
+  // with date source 2 it becomes the file's time once renamed.
+  bool has_taken_time = false;
+  std::time_t taken_time = 0;
 };
-
-// Fills the file-system fields of `entry` (whose name is set) and identifies
-// the file. True when it is a regular file that a reader recognised.
-bool fill_file_entry(FileEntry& entry, const RunOptions& options, std::FILE* report);
-
-// Offers the file to the format readers in order. True when one took it.
-bool identify_file(FileEntry& entry, const RunOptions& options, std::FILE* report);
-
-// Offers bytes already read (the whole file) to the format readers.
-class Input;
-bool identify_data(FileEntry& entry, const RunOptions& options, const Input& whole,
-                   std::FILE* report);
 
 // Splits a file name into base name (up to the last ".") and extension.
 void split_name(const std::string& name, std::string* base, std::string* extension);

@@ -1,4 +1,4 @@
-#include "formats/exif_date.h"
+#include "rename/picture_date.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "formats/probe_test_util.h"
 
 namespace {
 
@@ -73,21 +72,19 @@ class ExifDateFile : public ::testing::Test {
     tzset();
   }
 
-  // Runs the date step on the entry and returns what it reported.
-  std::string apply(const char* date, Mode mode, int date_source) {
-    RunOptions options;
+  // Applies a picture's date to the entry, then gives the file the time
+  // that the entry keeps for after a rename. True when it kept one.
+  bool apply(const char* date, Mode mode, int date_source) {
+    Options options;
     options.mode = mode;
     options.date_source = date_source;
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    ProbeContext ctx{entry_, options, Input(), out};
-    std::string d = date ? date : "";
-    apply_exif_date(ctx, date ? &d : nullptr);
-    std::fclose(out);
-    std::string report(text, size);
-    std::free(text);
-    return report;
+    PictureFacts facts;
+    facts.has_date = date != nullptr;
+    if (date) facts.date = date;
+    use_picture_date(entry_, facts, options);
+    if (!entry_.has_taken_time) return false;
+    EXPECT_TRUE(set_file_time(entry_.name, entry_.taken_time).ok());
+    return true;
   }
 
   struct stat file_stat() const {
@@ -116,7 +113,7 @@ class ExifDateFile : public ::testing::Test {
 };
 
 TEST_F(ExifDateFile, SourceTwoSetsNameDateAndFileTimeAtEvenSeconds) {
-  EXPECT_EQ(apply("2002:07:05 12:34:57", Mode::Rename, 2), "");
+  EXPECT_TRUE(apply("2002:07:05 12:34:57", Mode::Rename, 2));
   // A summer picture keeps its wall-clock hour.
   EXPECT_EQ(entry_.modified.tm_year, 102);
   EXPECT_EQ(entry_.modified.tm_mon, 6);
@@ -136,7 +133,7 @@ TEST_F(ExifDateFile, ReadOnlyFileStaysReadOnly) {
 }
 
 TEST_F(ExifDateFile, SourceOneChangesTheNameDateOnly) {
-  apply("2002:01:05 08:00:01", Mode::Rename, 1);
+  EXPECT_FALSE(apply("2002:01:05 08:00:01", Mode::Rename, 1));
   EXPECT_EQ(entry_.modified.tm_year, 102);
   EXPECT_EQ(entry_.modified.tm_sec, 1);
   EXPECT_EQ(file_stat().st_mtime, OLD_TIME);
@@ -148,32 +145,29 @@ TEST_F(ExifDateFile, DatesAndModesThatChangeNothing) {
     const char* date;
     Mode mode;
     int source;
-    std::string report;
   };
   const Case cases[] = {
-      {"no date", nullptr, Mode::Rename, 2, ""},
-      {"blank date", "    :  :     :  :  ", Mode::Rename, 2, ""},
-      {"all-zero date", "0000:00:00 00:00:00", Mode::Rename, 2, ""},
-      {"before 1970", "1969:12:31 23:59:59", Mode::Rename, 2, ""},
-      {"source 0", "2002:01:05 08:00:00", Mode::Rename, 0, ""},
-      {"restore mode", "2002:01:05 08:00:00", Mode::Restore, 2, ""},
-      {"info mode prints it", "2002:01:05 08:00:00", Mode::Info, 2,
-       "ExifDate: 2002:01:05 08:00:00\t"},
-      {"info mode prints an all-zero date", "0000:00:00 00:00:00", Mode::Info, 2,
-       "ExifDate: 0000:00:00 00:00:00\t"},
+      {"no date", nullptr, Mode::Rename, 2},
+      {"blank date", "    :  :     :  :  ", Mode::Rename, 2},
+      {"all-zero date", "0000:00:00 00:00:00", Mode::Rename, 2},
+      {"before 1970", "1969:12:31 23:59:59", Mode::Rename, 2},
+      {"source 0", "2002:01:05 08:00:00", Mode::Rename, 0},
+      {"restore mode", "2002:01:05 08:00:00", Mode::Restore, 2},
+      {"info mode", "2002:01:05 08:00:00", Mode::Info, 2},
   };
   for (const Case& c : cases) {
     std::tm before = entry_.modified;
-    EXPECT_EQ(apply(c.date, c.mode, c.source), c.report) << c.what;
+    EXPECT_FALSE(apply(c.date, c.mode, c.source)) << c.what;
     EXPECT_EQ(std::mktime(&entry_.modified), std::mktime(&before)) << c.what;
     EXPECT_EQ(file_stat().st_mtime, OLD_TIME) << c.what;
   }
 }
 
-TEST_F(ExifDateFile, MissingFileKeepsTheNameDate) {
+TEST_F(ExifDateFile, MissingFileIsAFailureToSetItsTime) {
   unlink(entry_.name.c_str());
-  apply("2002:01:05 08:00:00", Mode::Rename, 2);
-  EXPECT_EQ(entry_.modified.tm_year, 102);  // the name still takes the date
+  platform::Result r = set_file_time(entry_.name, OLD_TIME);
+  EXPECT_EQ(r.error, ENOENT);
+  EXPECT_EQ(r.text, std::strerror(ENOENT));
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "core/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+Report& Report::add(PieceKind kind, std::string_view s) {
+  if (s.empty()) return *this;
+  data_.append(s);
+  if (!ends_.empty() && ends_.back().kind == kind)
+    ends_.back().end = data_.size();
+  else
+    ends_.push_back(End{kind, data_.size()});
+  return *this;
+}
+
+Report& Report::textf(const char* format, ...) {
+  char buf[256];
+  va_list ap;
+  va_start(ap, format);
+  int n = std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  if (n < 0) return *this;
+  if (static_cast<size_t>(n) < sizeof buf) return text(std::string_view(buf, static_cast<size_t>(n)));
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  va_start(ap, format);
+  std::vsnprintf(big.data(), big.size(), format, ap);
+  va_end(ap);
+  big.resize(static_cast<size_t>(n));
+  return text(big);
+}
+
+Report& Report::append(const Report& other) {
+  for (size_t i = 0; i < other.piece_count(); ++i) {
+    ReportPiece p = other.piece(i);
+    add(p.kind, p.data);
+  }
+  return *this;
+}
+
+ReportPiece Report::piece(size_t i) const {
+  size_t begin = i == 0 ? 0 : ends_[i - 1].end;
+  return ReportPiece{ends_[i].kind, std::string_view(data_).substr(begin, ends_[i].end - begin)};
+}

@@ -1,0 +1,51 @@
+// Text on its way to the console, as a sequence of pieces. Each piece is
+// either the program's own text (messages, labels, numbers) or bytes taken
+// from a file or a file name; the console writer treats the two kinds
+// differently, so the difference is kept until the text is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class PieceKind : uint8_t { Text, Bytes };
+
+struct ReportPiece {
+  PieceKind kind;
+  std::string_view data;
+};
+
+class Report {
+ public:
+  // The program's own text.
+  Report& text(std::string_view s) { return add(PieceKind::Text, s); }
+  Report& textf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Bytes from a file or a file name, kept as they are.
+  Report& bytes(std::string_view s) { return add(PieceKind::Bytes, s); }
+  Report& bytes(const void* data, size_t n) {
+    return bytes(std::string_view(static_cast<const char*>(data), n));
+  }
+  Report& append(const Report& other);
+
+  size_t piece_count() const { return ends_.size(); }
+  ReportPiece piece(size_t i) const;
+  bool empty() const { return data_.empty(); }
+  void clear() {
+    data_.clear();
+    ends_.clear();
+  }
+  // Every byte, pieces joined (for tests and for files).
+  const std::string& joined() const { return data_; }
+
+ private:
+  struct End {
+    PieceKind kind;
+    size_t end;
+  };
+  Report& add(PieceKind kind, std::string_view s);
+
+  std::string data_;
+  std::vector<End> ends_;  // adjacent pieces of one kind are merged
+};

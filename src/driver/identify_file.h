@@ -1,0 +1,21 @@
+// Filling the entry of one file argument: its status from the file system
+// and its facts from the format readers.
+#pragma once
+
+#include <string>
+
+#include "core/file_entry.h"
+#include "core/options.h"
+#include "core/report.h"
+#include "formats/input.h"
+
+// Starts a fresh entry for `name` (a file of the current directory), reads
+// the file once and offers it to the readers. True when it is a regular
+// file that a reader recognised. `report` (may be null) receives the
+// report line; in Rename mode the picture's date is applied to the entry.
+bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& options,
+                     Report* report);
+
+// Offers bytes already read (the whole file) to the readers and fills the
+// entry's facts from what the one that took them found.
+bool identify_data(FileEntry& entry, const Options& options, const Input& whole, Report* report);

@@ -1,0 +1,35 @@
+#include "formats/probe.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+void ProbeContext::report(const char* format, ...) const {
+  if (out == nullptr) return;
+  char buf[256];
+  va_list ap;
+  va_start(ap, format);
+  int n = std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof buf) {
+    out->text(std::string_view(buf, static_cast<size_t>(n)));
+    return;
+  }
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  va_start(ap, format);
+  std::vsnprintf(big.data(), big.size(), format, ap);
+  va_end(ap);
+  big.resize(static_cast<size_t>(n));
+  out->text(big);
+}
+
+bool identify(ProbeContext& ctx) {
+  Input whole = ctx.in.rewound();
+  unsigned char head[2];
+  if (whole.read(head, 2) == 2 && head[0] == 'M' && head[1] == 'Z') return false;
+  for (ProbeFunction probe : PROBES) {
+    ProbeContext attempt{whole.rewound(), ctx.name, ctx.facts, ctx.out, ctx.examine_chunks};
+    if (probe(attempt)) return true;
+  }
+  return false;
+}

@@ -1,0 +1,94 @@
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Encoding;
+
+// "表" in Shift-JIS: its second byte is "\\".
+const std::string HYOU = "\x95\x5c";
+
+TEST(Paths, SplitsAtTheLastSeparator) {
+  struct Case {
+    std::string path;
+    Encoding encoding;
+    std::string dir, file;
+  } cases[] = {
+      {"a.jpg", Encoding::Utf8, "", "a.jpg"},
+      {"dir\\sub\\a.jpg", Encoding::Utf8, "dir/sub", "a.jpg"},
+      {"dir/sub/a.jpg", Encoding::Utf8, "dir/sub", "a.jpg"},
+      {"dir\\sub/a.jpg", Encoding::Utf8, "dir/sub", "a.jpg"},
+      {"/a.jpg", Encoding::Utf8, "/", "a.jpg"},
+      {"sub/", Encoding::Utf8, "sub", ""},
+      // In Shift-JIS a 0x5C second byte separates nothing.
+      {HYOU + ".png", Encoding::ShiftJis, "", HYOU + ".png"},
+      {HYOU + "\\" + HYOU + ".png", Encoding::ShiftJis, HYOU, HYOU + ".png"},
+      {"d" + HYOU + "\\x", Encoding::ShiftJis, "d" + HYOU, "x"},
+      {HYOU + ".png", Encoding::Utf8, "\x95", ".png"},
+      // "/" is never a second byte: a lead byte before it stands alone.
+      {"\x95/a.png", Encoding::ShiftJis, "\x95", "a.png"},
+  };
+  for (const Case& c : cases) {
+    std::string dir, file;
+    platform::split_path(c.path, c.encoding, &dir, &file);
+    EXPECT_EQ(dir, c.dir) << c.path;
+    EXPECT_EQ(file, c.file) << c.path;
+  }
+}
+
+TEST(Paths, ProgramName) {
+  EXPECT_EQ(platform::program_name_of("/usr/local/bin/zarizo", Encoding::Utf8), "zarizo");
+  EXPECT_EQ(platform::program_name_of("C:\\TOOLS\\DIZIV.EXE", Encoding::Utf8), "DIZIV");
+  EXPECT_EQ(platform::program_name_of("a.b/zuveve.x.exe", Encoding::Utf8), "zuveve.x");
+  EXPECT_EQ(platform::program_name_of("C:\\" + HYOU + "\\zarizo.exe", Encoding::ShiftJis),
+            "zarizo");
+}
+
+TEST(Paths, CutsWholeCharacters) {
+  struct Case {
+    std::string text;
+    size_t max;
+    Encoding encoding;
+    size_t cut;
+  } cases[] = {
+      {"abcdef", 4, Encoding::Utf8, 4},
+      {"ab", 4, Encoding::Utf8, 2},
+      {"a\xe8\xa1\xa8", 3, Encoding::Utf8, 1},        // "表" in UTF-8 is 3 bytes
+      {"a\xe8\xa1\xa8", 4, Encoding::Utf8, 4},
+      {"a\xe8\xa1", 2, Encoding::Utf8, 2},            // a broken sequence is bytes
+      {"a" + HYOU + "b", 2, Encoding::ShiftJis, 1},
+      {"a" + HYOU + "b", 3, Encoding::ShiftJis, 3},
+      {"a" + HYOU + "b", 2, Encoding::Utf8, 2},
+      {"\xb1\xb2", 1, Encoding::ShiftJis, 1},         // half-width kana are one byte
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::cut_length(c.text, c.max, c.encoding), c.cut) << c.text << " " << c.max;
+}
+
+TEST(Paths, PlainFileNames) {
+  EXPECT_TRUE(platform::is_plain_file_name("a.png"));
+  EXPECT_TRUE(platform::is_plain_file_name("a\\b.png"));  // a "\\" is a byte of the name here
+  EXPECT_FALSE(platform::is_plain_file_name(""));
+  EXPECT_FALSE(platform::is_plain_file_name("sub/a.png"));
+  EXPECT_FALSE(platform::is_plain_file_name(std::string("a\0b", 3)));
+}
+
+TEST(Wildcard, MatchesCaseInsensitively) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*", "a.png", true},         {"*.PNG", "a.png", true},   {"*.png", "a.pngx", false},
+      {"?.png", "ab.png", false},   {"a?c", "abc", true},       {"*b*", "abc", true},
+      {"*.*", "README", false},     {"IMG_*.JPG", "img_0001.jpg", true},
+      {"a*b*c", "aXbYbZc", true},   {"", "", true},             {"a", "", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  // Many stars against a long name end quickly.
+  EXPECT_FALSE(platform::wildcard_match(std::string(50, '*') + "b", std::string(5000, 'a')));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The undo file: a batch file of "ren NEW OLD" lines, one per rename of
+// the run, named after the time the run started ("UYYYYMMDDhhmmss.BAT")
+// and headed by a "rem" line with that time. Every write goes to the
+// system at once and is checked.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+class UndoFile {
+ public:
+  // Creates the file in the current directory with its header. A file of
+  // an earlier run started in the same second is never replaced: the name
+  // of the next free second is taken instead.
+  platform::Result create(std::time_t started);
+
+  // Writes "ren <new> <old>\r\n".
+  platform::Result add(std::string_view new_name, std::string_view old_name);
+
+  platform::Result close() { return file_.close(); }
+  bool is_open() const { return file_.is_open(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  platform::OutputFile file_;
+  std::string name_;
+};
