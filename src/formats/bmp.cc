@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "formats/probe.h"
+#include "formats/bmp.h"
 
 namespace {
 

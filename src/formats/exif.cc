@@ -10,7 +10,7 @@
 #include "formats/exif_date.h"
 #include "formats/ifd.h"
 #include "formats/jpeg.h"
-#include "formats/probe.h"
+#include "formats/exif.h"
 
 namespace {
 

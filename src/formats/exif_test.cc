@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "formats/camera_test_util.h"
+#include "formats/exif.h"
 #include "formats/jpeg.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "formats/probe.h"
+#include "formats/gif.h"
 
 namespace {
 

@@ -31,6 +31,9 @@ struct MarkerWalkResult {
 MarkerWalkResult walk_markers(ProbeContext& ctx, const MarkerWalkSettings& settings,
                               uint32_t last_marker);
 
+// The JFIF and JFXX reader; see probe.h for the contract.
+bool probe_jpeg(ProbeContext& ctx);
+
 // "リスタートインターバル有り " (restart markers found)
 inline constexpr char RESTART_INTERVAL_NOTE[] =
     "\x83\x8a\x83\x58\x83\x5e\x81\x5b\x83\x67\x83\x43\x83\x93\x83\x5e\x81\x5b\x83\x6f\x83\x8b"

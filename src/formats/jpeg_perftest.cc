@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "formats/probe.h"
+#include "formats/jpeg.h"
 
 namespace {
 

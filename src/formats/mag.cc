@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "formats/probe.h"
+#include "formats/mag.h"
 
 namespace {
 

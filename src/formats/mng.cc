@@ -4,7 +4,7 @@
 // and the chunk's check value. The chunks in between are not walked.
 #include <cstring>
 
-#include "formats/probe.h"
+#include "formats/mng.h"
 
 namespace {
 

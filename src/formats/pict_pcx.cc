@@ -7,7 +7,7 @@
 //
 // PC Paintbrush (PCX): recognised from its 128-byte header alone; the pixel
 // data is not examined. Values are little-endian.
-#include "formats/probe.h"
+#include "formats/pict_pcx.h"
 
 namespace {
 

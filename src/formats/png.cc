@@ -3,7 +3,7 @@
 // IHDR and the last complete chunk header is IEND.
 #include <cstring>
 
-#include "formats/probe.h"
+#include "formats/png.h"
 
 namespace {
 

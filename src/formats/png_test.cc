@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "formats/png.h"
 #include "formats/probe_test_util.h"
 
 namespace {

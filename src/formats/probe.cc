@@ -3,6 +3,27 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "formats/bmp.h"
+#include "formats/exif.h"
+#include "formats/gif.h"
+#include "formats/jpeg.h"
+#include "formats/mag.h"
+#include "formats/mng.h"
+#include "formats/pict_pcx.h"
+#include "formats/png.h"
+#include "formats/tiff.h"
+#include "formats/xcf.h"
+
+namespace {
+
+// The readers in the order in which they are offered a file.
+constexpr ProbeFunction PROBES[] = {
+    probe_png, probe_mng,  probe_tiff, probe_exif, probe_jpeg, probe_bmp,
+    probe_gif, probe_pict, probe_pcx,  probe_mag,  probe_xcf,
+};
+
+}  // namespace
+
 void ProbeContext::report(const char* format, ...) const {
   if (out == nullptr) return;
   char buf[256];

@@ -48,24 +48,6 @@ struct ProbeContext {
 
 using ProbeFunction = bool (*)(ProbeContext& ctx);
 
-bool probe_png(ProbeContext& ctx);
-bool probe_mng(ProbeContext& ctx);
-bool probe_tiff(ProbeContext& ctx);
-bool probe_exif(ProbeContext& ctx);
-bool probe_jpeg(ProbeContext& ctx);
-bool probe_bmp(ProbeContext& ctx);
-bool probe_gif(ProbeContext& ctx);
-bool probe_pict(ProbeContext& ctx);
-bool probe_pcx(ProbeContext& ctx);
-bool probe_mag(ProbeContext& ctx);
-bool probe_xcf(ProbeContext& ctx);
-
-// The readers in the order in which they are offered a file.
-inline constexpr ProbeFunction PROBES[] = {
-    probe_png, probe_mng,  probe_tiff, probe_exif, probe_jpeg, probe_bmp,
-    probe_gif, probe_pict, probe_pcx,  probe_mag,  probe_xcf,
-};
-
 // Offers the bytes to the readers in order. True when one took them.
 // Programs ("MZ") are never taken for pictures.
 bool identify(ProbeContext& ctx);

@@ -4,7 +4,7 @@
 // "BAD\n" in the report; the verdict is always OK.
 #include "formats/byte_order.h"
 #include "formats/ifd.h"
-#include "formats/probe.h"
+#include "formats/tiff.h"
 
 namespace {
 

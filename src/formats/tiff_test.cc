@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "formats/camera_test_util.h"
+#include "formats/tiff.h"
 
 namespace {
 

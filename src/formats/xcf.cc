@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "formats/probe.h"
+#include "formats/xcf.h"
 
 namespace {
 

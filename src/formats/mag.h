@@ -1,0 +1,6 @@
+// The MAG/MAKI reader; see probe.h for the contract.
+#pragma once
+
+#include "formats/probe.h"
+
+bool probe_mag(ProbeContext& ctx);

@@ -1,0 +1,6 @@
+// The TIFF reader; see probe.h for the contract.
+#pragma once
+
+#include "formats/probe.h"
+
+bool probe_tiff(ProbeContext& ctx);

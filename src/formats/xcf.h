@@ -1,0 +1,6 @@
+// The XCF reader; see probe.h for the contract.
+#pragma once
+
+#include "formats/probe.h"
+
+bool probe_xcf(ProbeContext& ctx);
