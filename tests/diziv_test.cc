@@ -288,3 +288,89 @@ TEST_F(Diziv, TemplateFromTheCounterFileCannotMoveAPictureAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Diziv, EachFileStartsFromAFreshEntry) {
+  // A JFIF picture without a frame header has no size of its own.
+  picture("a.png", 16, 12);
+  dir_.write("b.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01"
+                                  "\x00\x00\xFF\xD9",
+                                  22));
+  set_time("b.jpg", MARCH_5_2002);
+  ProgramResult r = diziv({"-f", "%b-%x", "a.png", "b.jpg"});
+  EXPECT_EQ(r.out, "[a.png]->[a-16x12.png] [b.jpg]->[b-0x0.jpg] ");
+}
+
+TEST_F(Diziv, ADirectoryWithAnotherTemplateAsksForItOnce) {
+  picture("a.png");
+  dir_.write("sub/diziv.CNT", "\"S%n.%e\"\t000004\r\n");
+  picture("sub/b.png");
+  picture("sub/c.png");
+  // "sub" and "./sub" are one directory: one question; a "no" passes over
+  // its pictures and leaves its counter file as it was.
+  ProgramResult r = diziv({"-v", "a.png", "sub/b.png", "./sub/c.png"}, "yn");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "Format: [%D-%b-img%x.%e] [a.png]->[20020305-a-img640x480.png] "
+                   "Format: [S%n.%e] ");
+  EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:y\n\nuse this FORMAT ?: Yes/[No]:n\n");
+  EXPECT_EQ(dir_.read("sub/diziv.CNT"), "\"S%n.%e\"\t000004\r\n");
+  EXPECT_TRUE(dir_.exists("sub/b.png"));
+  EXPECT_TRUE(dir_.exists("sub/c.png"));
+
+  // Confirmed, the directory's template is the one used.
+  r = diziv({"-v", "sub/b.png", "./sub/c.png"}, "yy");
+  EXPECT_EQ(r.out, "Format: [%D-%b-img%x.%e] Format: [S%n.%e] [b.png]->[S000005.png] "
+                   "[c.png]->[S000006.png] ");
+  EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:y\nuse this FORMAT ?: Yes/[No]:y\n\n\n");
+}
+
+TEST_F(Diziv, DamagedPictureWithALongNameKeepsItsMarker) {
+  std::string png = tiny_png(3, 2);
+  png.resize(png.size() - 12);  // no IEND
+  struct Case {
+    const char* locale;
+    std::string base;     // the old base name
+    std::string renamed;  // what the default template makes of it
+  };
+  const std::string hyou_utf8 = "\xe8\xa1\xa8";  // three bytes
+  const std::string hyou_sjis = "\x95\x5c";      // two bytes, the second a "\\"
+  const Case cases[] = {
+      // 9 + 240 + 8 = 257 bytes: two "x" go, just before ".bad".
+      {"C", std::string(240, 'x'), "20020305-" + std::string(238, 'x') + ".bad.png"},
+      // Whole UTF-8 characters: 9 + 3 + 3 * 78 + 8 = 254 bytes fit.
+      {"C.UTF-8", std::string(3, 'y') + [&] {
+         std::string s;
+         for (int i = 0; i < 80; ++i) s += hyou_utf8;
+         return s;
+       }(),
+       "20020305-yyy" + [&] {
+         std::string s;
+         for (int i = 0; i < 78; ++i) s += hyou_utf8;
+         return s;
+       }() + ".bad.png"},
+      // Whole Shift-JIS characters: 9 + 1 + 2 * 118 + 8 = 254 bytes.
+      {"C", "z" + [&] {
+         std::string s;
+         for (int i = 0; i < 120; ++i) s += hyou_sjis;
+         return s;
+       }(),
+       "20020305-z" + [&] {
+         std::string s;
+         for (int i = 0; i < 118; ++i) s += hyou_sjis;
+         return s;
+       }() + ".bad.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ScratchDir dir;
+    dir.write(c.base + ".png", png);
+    ProgramResult r = run_program_as("diziv", {"-f", "20020305-%b", c.base + ".png"},
+                                     dir.path(), "", c.locale);
+    EXPECT_EQ(r.err, "\n");
+    EXPECT_LE(c.renamed.size(), 255u);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{c.renamed, "diziv.CNT"}));
+  }
+}
+
+}  // namespace

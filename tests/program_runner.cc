@@ -20,7 +20,8 @@ static std::string slurp(const std::string& path) {
 }
 
 ProgramResult run_program_as(const std::string& name, const std::vector<std::string>& args,
-                             const std::string& cwd, const std::string& input) {
+                             const std::string& cwd, const std::string& input,
+                             const std::string& locale) {
   ScratchDir io;
   std::string in_path = io.path() + "/in", out_path = io.path() + "/out",
               err_path = io.path() + "/err";
@@ -42,6 +43,7 @@ ProgramResult run_program_as(const std::string& name, const std::vector<std::str
     dup2(out, 1);
     dup2(err, 2);
     if (chdir(cwd.c_str()) != 0) _exit(126);
+    setenv("LC_ALL", locale.c_str(), 1);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

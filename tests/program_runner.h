@@ -13,10 +13,12 @@ struct ProgramResult {
   std::string err;
 };
 
-// Starts PROGRAM_DIR/<name> (or <name> itself when it holds a "/") with args in directory cwd, feeding `input` on
-// standard input (nothing when empty: standard input is then at its end).
+// Starts PROGRAM_DIR/<name> (or <name> itself when it holds a "/") with
+// args in directory cwd, feeding `input` on standard input (nothing when
+// empty: standard input is then at its end), with LC_ALL set to `locale`.
 ProgramResult run_program_as(const std::string& name, const std::vector<std::string>& args,
-                             const std::string& cwd, const std::string& input = "");
+                             const std::string& cwd, const std::string& input = "",
+                             const std::string& locale = "C");
 
 // A fresh directory, removed with everything in it at the end of the test.
 class ScratchDir {

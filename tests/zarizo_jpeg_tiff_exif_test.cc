@@ -135,3 +135,31 @@ TEST_F(DizivExifDate, DateSourcesZeroAndOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture that is not renamed keeps its time, whatever stopped it.
+TEST_F(DizivExifDate, PictureNotRenamedKeepsItsTime) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string taken_name;  // a file that takes the new name, when set
+  };
+  const Case cases[] = {
+      {"declined at the prompt", {"-V", "IMG_0001.JPG"}, "yn", ""},
+      {"name taken", {"IMG_0001.JPG"}, "", "20020305-IMG_0001-img16x12.JPG"},
+      {"name fits already", {"-f", "IMG_%4n", "IMG_0001.JPG"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.taken_name.empty()) dir_.write(c.taken_name, "someone else's");
+    ProgramResult r = run_program_as("diziv", c.args, dir_.path(), c.input);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(dir_.exists("IMG_0001.JPG"));
+    EXPECT_EQ(status("IMG_0001.JPG").st_mtime, OLD_TIME);
+    if (!c.taken_name.empty()) std::remove((dir_.path() + "/" + c.taken_name).c_str());
+  }
+}
+
+}  // namespace

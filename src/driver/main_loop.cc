@@ -92,8 +92,8 @@ class FileLoop {
   // rename; a "no" passes over that directory's pictures.
   bool confirmed_here() {
     if (options_.verbosity == 0 || counter_.name_template() == confirmed_template_) return true;
-    auto [it, asked_before] = answers_.try_emplace(directory_, false);
-    if (!asked_before) it->second = confirm_template(counter_.name_template(), console_);
+    auto [it, first_time] = answers_.try_emplace(directory_, false);
+    if (first_time) it->second = confirm_template(counter_.name_template(), console_);
     return it->second;
   }
 

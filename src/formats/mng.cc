@@ -18,6 +18,8 @@ constexpr size_t BITS_BYTE = 24;
 constexpr size_t COLOUR_BYTE = 25;
 constexpr size_t INTERLACE_BYTE = 28;
 
+// "\b/color" is deliberate: the backspace takes back the blank after the
+// bit depth, as reports have always shown it.
 const char* colour_label(unsigned value) {
   switch (value) {
     case 0: return "grayscale ";

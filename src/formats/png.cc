@@ -95,6 +95,8 @@ bool report_chunk(const ProbeContext& ctx, const unsigned char* type, Input data
       default: return false;
     }
   } else if (type_is(type, "gAMA")) {
+    // The line break after the gamma value is deliberate: reports have
+    // always carried the rest of the line on the next one.
     ctx.report("Gamma: %f\n", static_cast<int32_t>(be32(d)) * 0.00001);
   }
   return true;
