@@ -39,7 +39,8 @@ fuzz: build-fuzz
 	@for t in $(FUZZ_TARGETS); do \
 		mkdir -p build-fuzz/corpus/$$t fuzz/seeds/$${t%_fuzz}; \
 		echo "== $$t ($(FUZZ_SECONDS) s)"; \
-		if ./build-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+		dict=; [ -f fuzz/$${t%_fuzz}.dict ] && dict=-dict=fuzz/$${t%_fuzz}.dict; \
+		if ./build-fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 $$dict \
 			-artifact_prefix=build-fuzz/ build-fuzz/corpus/$$t fuzz/seeds/$${t%_fuzz} samples \
 			>build-fuzz/$$t.log 2>&1; then \
 			grep -E '^Done [0-9]+ runs' build-fuzz/$$t.log; \
