@@ -17,10 +17,11 @@ build-sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
 	cmake --build build-sanitize -j $(JOBS)
 
-# The program writes Shift-JIS; the demo shows it as UTF-8. It expands the
-# wildcard itself, like on its home system.
+# The program writes its texts in the encoding of the locale (Shift-JIS
+# outside UTF-8 locales). It expands the wildcard itself, like on its home
+# system.
 demo: build
-	cd samples && ../build/zarizo '*' | iconv -f CP932 -t UTF-8
+	cd samples && ../build/zarizo '*'
 
 test: build build-sanitize
 	cd build && ctest --output-on-failure -j $(JOBS) </dev/null

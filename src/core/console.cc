@@ -1,17 +1,47 @@
 #include "core/console.h"
 
+#include "core/sjis_text.h"
 #include "platform/platform.h"
 
-void Console::write(std::FILE* stream, const Report& report) {
+std::string escape_controls(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if ((c >= 0x20 && c != 0x7F) || c == '\t') {
+      out += ch;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+void Console::write(std::FILE* stream, const StreamStyle& style, const Report& report) {
   for (size_t i = 0; i < report.piece_count(); ++i) {
     ReportPiece p = report.piece(i);
-    std::fwrite(p.data.data(), 1, p.data.size(), stream);
+    std::string converted;
+    std::string_view data = p.data;
+    if (p.kind == PieceKind::Text && style.encoding == platform::Encoding::Utf8) {
+      converted = sjis_to_utf8(data);
+      data = converted;
+    } else if (p.kind == PieceKind::Bytes && style.escape_controls) {
+      converted = escape_controls(data);
+      data = converted;
+    }
+    std::fwrite(data.data(), 1, data.size(), stream);
   }
 }
 
 void Console::err(const Report& report) {
   std::fflush(out_);
-  write(err_, report);
+  write(err_, err_style_, report);
   std::fflush(err_);
 }
 

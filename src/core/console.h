@@ -5,15 +5,32 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "core/report.h"
+#include "platform/paths.h"
+
+// How each stream shows what is written to it.
+struct StreamStyle {
+  // The program's own texts are kept as Shift-JIS bytes; a UTF-8 stream
+  // gets them as UTF-8.
+  platform::Encoding encoding = platform::Encoding::ShiftJis;
+  // On a terminal, control bytes from files and names are shown escaped,
+  // so that a crafted name cannot move the cursor or fake a report line.
+  bool escape_controls = false;
+};
+
+// Bytes from a file or a name with their control bytes (below 0x20 but
+// tab, and 0x7F) written as "\n", "\r" or "\xNN".
+std::string escape_controls(std::string_view bytes);
 
 class Console {
  public:
-  Console(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
+  Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {})
+      : out_(out), err_(err), out_style_(out_style), err_style_(err_style) {}
 
-  void out(const Report& report) { write(out_, report); }
+  void out(const Report& report) { write(out_, out_style_, report); }
   void err(const Report& report);
   // Shorthands for the program's own text.
   void out_text(std::string_view text) { out(Report().text(text)); }
@@ -26,8 +43,10 @@ class Console {
   void flush();
 
  private:
-  void write(std::FILE* stream, const Report& report);
+  static void write(std::FILE* stream, const StreamStyle& style, const Report& report);
 
   std::FILE* out_;
   std::FILE* err_;
+  StreamStyle out_style_;
+  StreamStyle err_style_;
 };

@@ -50,7 +50,7 @@ OptionResult read_options(const std::vector<std::string>& args, Options& options
       case 'f':
         // The template is the next argument; without one the command line
         // is incomplete.
-        if (i + 1 >= args.size()) return fail(3, messages::UNKNOWN_OPTION);
+        if (i + 1 >= args.size()) return fail(3, messages::UNKNOWN_OPTION.c_str());
         options.name_template = args[++i];
         options.template_from_file = false;
         ++templates;
@@ -72,21 +72,21 @@ OptionResult read_options(const std::vector<std::string>& args, Options& options
           options.mode = Mode::Rename;
         break;
       case 'u': options.make_undo = true; break;
-      default: return fail(3, messages::UNKNOWN_OPTION);
+      default: return fail(3, messages::UNKNOWN_OPTION.c_str());
     }
   }
   if (options.mode == Mode::None) options.mode = Mode::Info;
 
   // The template is checked in every mode.
-  if (templates > 1) return fail(0, messages::TOO_MANY_FORMATS);
+  if (templates > 1) return fail(0, messages::TOO_MANY_FORMATS.c_str());
   if (templates == 1) {
     std::string& t = options.name_template;
     if (t.size() < 3 || t.compare(t.size() - 3, 3, ".%e") != 0) t += ".%e";
-    if (t.size() > MAX_TEMPLATE_LENGTH) return fail(3, messages::BAD_FORMAT);
+    if (t.size() > MAX_TEMPLATE_LENGTH) return fail(3, messages::BAD_FORMAT.c_str());
     if (t.find_first_of("\\/:;*?\"<>|") != std::string::npos)
-      return fail(3, messages::BAD_FORMAT);
+      return fail(3, messages::BAD_FORMAT.c_str());
     // A template that only repeats the old name would match every name.
-    if (t == "%b.%e") return fail(3, messages::BAD_FORMAT);
+    if (t == "%b.%e") return fail(3, messages::BAD_FORMAT.c_str());
   }
   return OptionResult{};
 }

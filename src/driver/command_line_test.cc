@@ -78,16 +78,16 @@ TEST(CommandLine, Errors) {
     int exit_code;
     const char* message;
   } cases[] = {
-      {"zarizo", {"-x"}, 3, messages::UNKNOWN_OPTION},
-      {"zarizo", {"-"}, 3, messages::UNKNOWN_OPTION},
-      {"zarizo", {"-d"}, 3, messages::UNKNOWN_OPTION},
-      {"zarizo", {"-F", "x"}, 3, messages::UNKNOWN_OPTION},
-      {"diziv", {"-f"}, 3, messages::UNKNOWN_OPTION},
-      {"diziv", {"-f", "a", "-f", "b"}, 0, messages::TOO_MANY_FORMATS},
-      {"zarizo", {"-f", "a/b"}, 3, messages::BAD_FORMAT},
-      {"zuveve", {"-f", "%b"}, 3, messages::BAD_FORMAT},
-      {"diziv", {"-f", "%b.%e"}, 3, messages::BAD_FORMAT},
-      {"diziv", {"-f", long_template}, 3, messages::BAD_FORMAT},
+      {"zarizo", {"-x"}, 3, messages::UNKNOWN_OPTION.c_str()},
+      {"zarizo", {"-"}, 3, messages::UNKNOWN_OPTION.c_str()},
+      {"zarizo", {"-d"}, 3, messages::UNKNOWN_OPTION.c_str()},
+      {"zarizo", {"-F", "x"}, 3, messages::UNKNOWN_OPTION.c_str()},
+      {"diziv", {"-f"}, 3, messages::UNKNOWN_OPTION.c_str()},
+      {"diziv", {"-f", "a", "-f", "b"}, 0, messages::TOO_MANY_FORMATS.c_str()},
+      {"zarizo", {"-f", "a/b"}, 3, messages::BAD_FORMAT.c_str()},
+      {"zuveve", {"-f", "%b"}, 3, messages::BAD_FORMAT.c_str()},
+      {"diziv", {"-f", "%b.%e"}, 3, messages::BAD_FORMAT.c_str()},
+      {"diziv", {"-f", long_template}, 3, messages::BAD_FORMAT.c_str()},
   };
   for (const char* bad : {"\\", "/", ":", ";", "*", "?", "\"", "<", ">", "|"}) {
     Parsed p = parse("diziv", {"-f", std::string("x") + bad});

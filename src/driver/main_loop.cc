@@ -137,7 +137,11 @@ int run_program(const std::vector<std::string>& raw_args) {
   options.program_name =
       platform::program_name_of(args.empty() ? std::string() : args[0], options.name_encoding);
   options.mode = mode_of_program(options.program_name);
-  Console console(stdout, stderr);
+  // Only the character set follows the locale: UTF-8 terminals get the
+  // program's texts as UTF-8; anything else gets the Shift-JIS bytes.
+  StreamStyle out_style{options.name_encoding, platform::is_terminal(stdout)};
+  StreamStyle err_style{options.name_encoding, platform::is_terminal(stderr)};
+  Console console(stdout, stderr, out_style, err_style);
 
   platform::SavedDirectory start_dir;
   bool have_start_dir = start_dir.save().ok();

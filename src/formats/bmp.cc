@@ -6,14 +6,13 @@
 
 #include "formats/bmp.h"
 
+#include "core/sjis_text.h"
+
 namespace {
 
-// "OS/2 1.x 形式 "
-constexpr char OS2_1X_LABEL[] = "OS/2 1.x \x8c\x60\x8e\xae ";
-// "OS/2 2.x 形式 "
-constexpr char OS2_2X_LABEL[] = "OS/2 2.x \x8c\x60\x8e\xae ";
-// "Windows 3.x 形式 "
-constexpr char WINDOWS_3X_LABEL[] = "Windows 3.x \x8c\x60\x8e\xae ";
+constexpr auto OS2_1X_LABEL = sjis_text("OS/2 1.x 形式 ");
+constexpr auto OS2_2X_LABEL = sjis_text("OS/2 2.x 形式 ");
+constexpr auto WINDOWS_3X_LABEL = sjis_text("Windows 3.x 形式 ");
 
 constexpr size_t FILE_HEADER_SIZE = 14;
 // Only the first 40 bytes of any information header are looked at.
@@ -87,7 +86,7 @@ bool probe_bmp(ProbeContext& ctx) {
     case 0x0C: {
       e.width = static_cast<int32_t>(le16(info + 4));
       e.height = static_cast<int32_t>(le16(info + 6));
-      ctx.report("%s", OS2_1X_LABEL);
+      ctx.report("%s", OS2_1X_LABEL.c_str());
       ctx.report("%dx%dpixels ", e.width, e.height);
       ctx.report("%dbits\t", static_cast<int>(le16(info + 10)));
       break;
@@ -95,7 +94,7 @@ bool probe_bmp(ProbeContext& ctx) {
     case 0x40: {
       e.width = static_cast<int32_t>(le32(info + 4));
       e.height = static_cast<int32_t>(le32(info + 8));
-      ctx.report("%s", OS2_2X_LABEL);
+      ctx.report("%s", OS2_2X_LABEL.c_str());
       ctx.report("%dx%dpixels ", e.width, e.height);
       ctx.report("%dbits\t", static_cast<int>(le16(info + 14)));
       break;
@@ -125,7 +124,7 @@ bool probe_bmp(ProbeContext& ctx) {
                          palette_size(colours_used, bit_count) + 54;
       if (computed >= 0 && computed < int64_t{expected}) expected = static_cast<uint32_t>(computed);
 
-      ctx.report("%s", WINDOWS_3X_LABEL);
+      ctx.report("%s", WINDOWS_3X_LABEL.c_str());
       ctx.report("%dx%dpixels ", e.width, e.height);
       ctx.report("%dbits\t", static_cast<int>(bit_count));
       switch (compression) {

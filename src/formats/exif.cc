@@ -107,7 +107,7 @@ bool probe_exif(ProbeContext& ctx) {
   in.seek(4 + uint64_t{length});
   MarkerWalkResult walk = walk_markers(ctx, MarkerWalkSettings{false, false}, JPEG_APP1);
   e.status = walk.last_marker == JPEG_EOI ? 1 : 0;
-  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE);
+  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE.c_str());
   ctx.report_verdict();
   return true;
 }

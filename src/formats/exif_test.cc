@@ -118,7 +118,7 @@ TEST(Exif, ReportLines) {
        HEAD + "Comment: [a\tb\r\n]\tOK\n"},
       {"walk ends early", file(none, nullptr, jpeg_scan("\x01\x02")), HEAD + "BAD\n"},
       {"restart markers", file(none, nullptr, jpeg_scan("\xFF\xD3") + JPEG_EOI_BYTES),
-       HEAD + RESTART_INTERVAL_NOTE + "OK\n"},
+       HEAD + RESTART_INTERVAL_NOTE.c_str() + "OK\n"},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_exif, c.bytes);

@@ -11,68 +11,71 @@ namespace {
 // The coding process of each start-of-frame marker, in Shift-JIS.
 const char* sof_label(uint32_t code) {
   switch (code) {
-    // "非差分ハフマン符号：基本ＤＣＴ方式 "
     case 0xC0:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
-             "\x8a\xee\x96\x7b\x82\x63\x82\x62\x82\x73\x95\xfb\x8e\xae\x20";
-    // "非差分ハフマン符号：拡張シーケンシャルＤＣＴ方式 "
+      {
+      static constexpr auto text = sjis_text("非差分ハフマン符号：基本ＤＣＴ方式 ");
+      return text.c_str();
+    }
     case 0xC1:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
-             "\x8a\x67\x92\xa3\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x82\x63"
-             "\x82\x62\x82\x73\x95\xfb\x8e\xae\x20";
-    // "非差分ハフマン符号：プログレッシブＤＣＴ方式 "
+      {
+      static constexpr auto text = sjis_text("非差分ハフマン符号：拡張シーケンシャルＤＣＴ方式 ");
+      return text.c_str();
+    }
     case 0xC2:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
-             "\x83\x76\x83\x8d\x83\x4f\x83\x8c\x83\x62\x83\x56\x83\x75\x82\x63\x82\x62\x82\x73"
-             "\x95\xfb\x8e\xae\x20";
-    // "非差分ハフマン符号：空間（シーケンシャル）可逆方式 "
+      {
+      static constexpr auto text = sjis_text("非差分ハフマン符号：プログレッシブＤＣＴ方式 ");
+      return text.c_str();
+    }
     case 0xC3:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
-             "\x8b\xf3\x8a\xd4\x81\x69\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b"
-             "\x81\x6a\x89\xc2\x8b\x74\x95\xfb\x8e\xae\x20";
-    // "非差分ハフマン符号：差分シーケンシャルＤＣＴ方式 "
+      {
+      static constexpr auto text = sjis_text("非差分ハフマン符号：空間（シーケンシャル）可逆方式 ");
+      return text.c_str();
+    }
     case 0xC5:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
-             "\x8d\xb7\x95\xaa\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x82\x63"
-             "\x82\x62\x82\x73\x95\xfb\x8e\xae\x20";
-    // "非差分ハフマン符号：差分プログレッシブＤＣＴ方式 "
+      {
+      static constexpr auto text = sjis_text("非差分ハフマン符号：差分シーケンシャルＤＣＴ方式 ");
+      return text.c_str();
+    }
     case 0xC6:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
-             "\x8d\xb7\x95\xaa\x83\x76\x83\x8d\x83\x4f\x83\x8c\x83\x62\x83\x56\x83\x75\x82\x63"
-             "\x82\x62\x82\x73\x95\xfb\x8e\xae\x20";
-    // "非差分ハフマン符号：差分空間方式 "
+      {
+      static constexpr auto text = sjis_text("非差分ハフマン符号：差分プログレッシブＤＣＴ方式 ");
+      return text.c_str();
+    }
     case 0xC7:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
-             "\x8d\xb7\x95\xaa\x8b\xf3\x8a\xd4\x95\xfb\x8e\xae\x20";
-    // "非差分算術符号：拡張シーケンシャルＤＣＴ方式 "
+      {
+      static constexpr auto text = sjis_text("非差分ハフマン符号：差分空間方式 ");
+      return text.c_str();
+    }
     case 0xC9:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8a\x67\x92\xa3"
-             "\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x82\x63\x82\x62\x82\x73"
-             "\x95\xfb\x8e\xae\x20";
-    // "非差分算術符号：プログレッシブＤＣＴ方式 "
+      {
+      static constexpr auto text = sjis_text("非差分算術符号：拡張シーケンシャルＤＣＴ方式 ");
+      return text.c_str();
+    }
     case 0xCA:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x83\x76\x83\x8d"
-             "\x83\x4f\x83\x8c\x83\x62\x83\x56\x83\x75\x82\x63\x82\x62\x82\x73\x95\xfb\x8e\xae"
-             "\x20";
-    // "非差分算術符号：空間（シーケンシャル）可逆方式 "
+      {
+      static constexpr auto text = sjis_text("非差分算術符号：プログレッシブＤＣＴ方式 ");
+      return text.c_str();
+    }
     case 0xCB:
-      return "\x94\xf1\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8b\xf3\x8a\xd4"
-             "\x81\x69\x83\x56\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x81\x6a\x89\xc2"
-             "\x8b\x74\x95\xfb\x8e\xae\x20";
-    // "差分算術符号：差分シーケンシャルＤＣＴ方式 "
+      {
+      static constexpr auto text = sjis_text("非差分算術符号：空間（シーケンシャル）可逆方式 ");
+      return text.c_str();
+    }
     case 0xCD:
-      return "\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8d\xb7\x95\xaa\x83\x56"
-             "\x81\x5b\x83\x50\x83\x93\x83\x56\x83\x83\x83\x8b\x82\x63\x82\x62\x82\x73\x95\xfb"
-             "\x8e\xae\x20";
-    // "差分算術符号：差分プログレッシブＤＣＴ方式 "
+      {
+      static constexpr auto text = sjis_text("差分算術符号：差分シーケンシャルＤＣＴ方式 ");
+      return text.c_str();
+    }
     case 0xCE:
-      return "\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8d\xb7\x95\xaa\x83\x76"
-             "\x83\x8d\x83\x4f\x83\x8c\x83\x62\x83\x56\x83\x75\x82\x63\x82\x62\x82\x73\x95\xfb"
-             "\x8e\xae\x20";
-    // "差分算術符号：差分空間方式 "
+      {
+      static constexpr auto text = sjis_text("差分算術符号：差分プログレッシブＤＣＴ方式 ");
+      return text.c_str();
+    }
     case 0xCF:
-      return "\x8d\xb7\x95\xaa\x8e\x5a\x8f\x70\x95\x84\x8d\x86\x81\x46\x8d\xb7\x95\xaa\x8b\xf3"
-             "\x8a\xd4\x95\xfb\x8e\xae\x20";
+      {
+      static constexpr auto text = sjis_text("差分算術符号：差分空間方式 ");
+      return text.c_str();
+    }
     default: return nullptr;  // not a start-of-frame marker
   }
 }
@@ -244,7 +247,7 @@ bool probe_jpeg(ProbeContext& ctx) {
   if (walk.app_segments >= 2) {
     ctx.report("Additional Application Data Segment(%02d)\t", walk.app_segments);
   }
-  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE);
+  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE.c_str());
   ctx.report_verdict();
   return true;
 }

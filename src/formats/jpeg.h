@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/sjis_text.h"
 #include "formats/probe.h"
 
 inline constexpr uint32_t JPEG_SOI = 0xFFD8;
@@ -34,7 +35,5 @@ MarkerWalkResult walk_markers(ProbeContext& ctx, const MarkerWalkSettings& setti
 // The JFIF and JFXX reader; see probe.h for the contract.
 bool probe_jpeg(ProbeContext& ctx);
 
-// "リスタートインターバル有り " (restart markers found)
-inline constexpr char RESTART_INTERVAL_NOTE[] =
-    "\x83\x8a\x83\x58\x83\x5e\x81\x5b\x83\x67\x83\x43\x83\x93\x83\x5e\x81\x5b\x83\x6f\x83\x8b"
-    "\x97\x4c\x82\xe8\x20";
+inline constexpr auto RESTART_INTERVAL_NOTE =
+    sjis_text("リスタートインターバル有り ");

@@ -10,6 +10,8 @@
 
 #include "formats/mag.h"
 
+#include "core/sjis_text.h"
+
 namespace {
 
 constexpr size_t LEAD_SIZE = 12;    // signature, version, type, machine code
@@ -18,24 +20,38 @@ constexpr unsigned char COMMENT_END = 0x1A;
 
 const char* screen_mode_label(unsigned mode) {
   switch (mode) {
-    // "400 ラインアナログ 16 色 "
-    case 0x00: return "400 \x83\x89\x83\x43\x83\x93\x83\x41\x83\x69\x83\x8d\x83\x4f 16 \x90\x46 ";
-    // "200 ラインアナログ 16 色 "
-    case 0x01: return "200 \x83\x89\x83\x43\x83\x93\x83\x41\x83\x69\x83\x8d\x83\x4f 16 \x90\x46 ";
-    // "400 ラインアナログ 8 色 "
-    case 0x02: return "400 \x83\x89\x83\x43\x83\x93\x83\x41\x83\x69\x83\x8d\x83\x4f 8 \x90\x46 ";
-    // "200 ラインアナログ 8 色 "
-    case 0x03: return "200 \x83\x89\x83\x43\x83\x93\x83\x41\x83\x69\x83\x8d\x83\x4f 8 \x90\x46 ";
-    // "400 ラインデジタル 8 色 "
-    case 0x06: return "400 \x83\x89\x83\x43\x83\x93\x83\x66\x83\x57\x83\x5e\x83\x8b 8 \x90\x46 ";
-    // "200 ラインデジタル 8 色 "
-    case 0x07: return "200 \x83\x89\x83\x43\x83\x93\x83\x66\x83\x57\x83\x5e\x83\x8b 8 \x90\x46 ";
-    // "200 ライン固定 256 色 "
-    case 0x85: return "200 \x83\x89\x83\x43\x83\x93\x8c\xc5\x92\xe8 256 \x90\x46 ";
-    // "不明なスクリーンモード "
-    default:
-      return "\x95\x73\x96\xbe\x82\xc8\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93\x83\x82\x81\x5b"
-             "\x83\x68 ";
+    case 0x00: {
+      static constexpr auto text = sjis_text("400 ラインアナログ 16 色 ");
+      return text.c_str();
+    }
+    case 0x01: {
+      static constexpr auto text = sjis_text("200 ラインアナログ 16 色 ");
+      return text.c_str();
+    }
+    case 0x02: {
+      static constexpr auto text = sjis_text("400 ラインアナログ 8 色 ");
+      return text.c_str();
+    }
+    case 0x03: {
+      static constexpr auto text = sjis_text("200 ラインアナログ 8 色 ");
+      return text.c_str();
+    }
+    case 0x06: {
+      static constexpr auto text = sjis_text("400 ラインデジタル 8 色 ");
+      return text.c_str();
+    }
+    case 0x07: {
+      static constexpr auto text = sjis_text("200 ラインデジタル 8 色 ");
+      return text.c_str();
+    }
+    case 0x85: {
+      static constexpr auto text = sjis_text("200 ライン固定 256 色 ");
+      return text.c_str();
+    }
+    default: {
+      static constexpr auto text = sjis_text("不明なスクリーンモード ");
+      return text.c_str();
+    }
   }
 }
 
@@ -44,16 +60,17 @@ struct FlagLabel {
   const char* label;
 };
 
+constexpr auto ASPECT_FLAG = sjis_text("アズペクト比フラグ\t");
+constexpr auto EIGHT_COLOURS_FLAG = sjis_text("８色フラグ\t");
+constexpr auto FIXED_PALETTE_FLAG = sjis_text("固定パレットフラグ\t");
+constexpr auto COLOURS_256_FLAG = sjis_text("256色フラグ\t");
+
 // One label for each set bit of the screen mode, in this order.
 constexpr FlagLabel FLAG_LABELS[] = {
-    // "アズペクト比フラグ\t"
-    {0x02, "\x83\x41\x83\x59\x83\x79\x83\x4e\x83\x67\x94\xe4\x83\x74\x83\x89\x83\x4f\t"},
-    // "８色フラグ\t"
-    {0x04, "\x82\x57\x90\x46\x83\x74\x83\x89\x83\x4f\t"},
-    // "固定パレットフラグ\t"
-    {0x08, "\x8c\xc5\x92\xe8\x83\x70\x83\x8c\x83\x62\x83\x67\x83\x74\x83\x89\x83\x4f\t"},
-    // "256色フラグ\t"
-    {0x80, "256\x90\x46\x83\x74\x83\x89\x83\x4f\t"},
+    {0x02, ASPECT_FLAG.c_str()},
+    {0x04, EIGHT_COLOURS_FLAG.c_str()},
+    {0x08, FIXED_PALETTE_FLAG.c_str()},
+    {0x80, COLOURS_256_FLAG.c_str()},
 };
 
 // Writes a view's bytes to the report as they are.

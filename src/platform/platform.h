@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -111,6 +112,9 @@ std::time_t from_local(std::tm t);
 
 // The text of an error number.
 std::string error_text(int err);
+
+// True when the stream goes to a terminal (a console).
+bool is_terminal(std::FILE* stream);
 
 // Reads one key for a Yes/No question: on a terminal one key without echo
 // and without Enter, otherwise the next byte of standard input that is not

@@ -194,6 +194,8 @@ std::time_t from_local(std::tm t) { return std::mktime(&t); }
 
 std::string error_text(int err) { return std::strerror(err); }
 
+bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
+
 int read_key() {
   if (::isatty(STDIN_FILENO)) {
     struct termios old_mode;

@@ -1,0 +1,56 @@
+#include "core/sjis_text.h"
+
+#include <gtest/gtest.h>
+
+#include "core/messages.h"
+#include "formats/probe_test_util.h"  // sjis(), have_cp932()
+
+namespace {
+
+std::string utf8_of(uint32_t cp) {
+  std::string s;
+  if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+  } else {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  }
+  s += static_cast<char>(0x80 | (cp & 0x3F));
+  return s;
+}
+
+TEST(SjisText, TableAgreesWithCodePage932) {
+  if (!have_cp932()) GTEST_SKIP() << "the C library has no code page 932 converter";
+  uint16_t previous = 0;
+  for (const SjisCharacter& c : SJIS_CHARACTERS) {
+    std::string bytes = {static_cast<char>(c.sjis >> 8), static_cast<char>(c.sjis & 0xFF)};
+    EXPECT_EQ(sjis(utf8_of(c.code_point)), bytes) << std::hex << c.code_point;
+    EXPECT_EQ(sjis_to_utf8(bytes), utf8_of(c.code_point));
+    EXPECT_LT(previous, c.sjis);  // sorted, for the lookup
+    previous = c.sjis;
+  }
+}
+
+TEST(SjisText, TextsInBothEncodings) {
+  struct Case {
+    std::string_view sjis_bytes;
+    const char* utf8;
+  } cases[] = {
+      {messages::UNKNOWN_OPTION, "不明なオプション．\n"},
+      {messages::NOT_A_PICTURE, ":\t 画像ファイルではありません．\n"},
+      {messages::NAME_EXISTS_AFTER, " は既に存在しています．\n"},
+  };
+  for (const Case& c : cases) {
+    if (have_cp932()) {
+      EXPECT_EQ(c.sjis_bytes, sjis(c.utf8));
+    }
+    EXPECT_EQ(sjis_to_utf8(c.sjis_bytes), c.utf8);
+  }
+  // The compiled bytes of one text, spelled out.
+  EXPECT_EQ(messages::UNKNOWN_OPTION.view(),
+            "\x95\x73\x96\xbe\x82\xc8\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x81\x44\n");
+  // Bytes outside the table pass unchanged.
+  EXPECT_EQ(sjis_to_utf8("a\x88\x9f" "b\x95"), "a\x88\x9f" "b\x95");
+}
+
+}  // namespace
