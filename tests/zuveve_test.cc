@@ -53,6 +53,17 @@ TEST(Zuveve, EscapesNamesAndKeepsNoLeftovers) {
                 TAIL);
 }
 
+TEST(Zuveve, NamesWithUrlSyntaxStillShow) {
+  ScratchDir dir;
+  dir.write("a#b.png", tiny_png(1, 1));
+  dir.write("50% & more.png", tiny_png(2, 2));
+  ProgramResult r = run_program_as("zuveve", {"a#b.png", "50% & more.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(dir.read("zuveve.html"),
+            HEAD + img("a%23b.png", "a#b.png", 1, 1) + "<BR>\n" +
+                img("50%25 &amp; more.png", "50% &amp; more.png", 2, 2) + TAIL);
+}
+
 TEST(Zuveve, PageGoesToTheFirstPicturesDirectory) {
   ScratchDir dir;
   dir.write("sub/a.gif", read_sample("sample-animated.gif"));

@@ -42,6 +42,21 @@ std::string escape_html(std::string_view text) {
   return out;
 }
 
+std::string url_reference(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    switch (c) {
+      case '%': out += "%25"; break;
+      case '#': out += "%23"; break;
+      case '?': out += "%3F"; break;
+      case ':': out += "%3A"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
 HtmlPage::~HtmlPage() { abandon(); }
 
 platform::Result HtmlPage::begin() {
@@ -85,10 +100,11 @@ platform::Result HtmlPage::add(const FileEntry& entry) {
 
   // Every name that goes into the markup is escaped, so that no file name
   // can end an attribute or open a tag; the browser reads the entities back
-  // as the name's own bytes. HIGHT is deliberate: pages have always said so.
+  // as the name's own bytes. In SRC the name is a URL reference first, so
+  // that "#", "?", "%" and ":" stay part of the name. HIGHT is deliberate: pages have always said so.
   std::string base = escape_html(entry.base_name);
   std::string extension = escape_html(entry.extension);
-  std::string line = "<IMG SRC=\"" + escape_html(entry.name) + "\" ALT=\"" + base + "." +
+  std::string line = "<IMG SRC=\"" + escape_html(url_reference(entry.name)) + "\" ALT=\"" + base + "." +
                      extension + "\" WIDTH=\"";
   char sizes[64];
   std::snprintf(sizes, sizeof sizes, "%d\" HIGHT=\"%d\"", static_cast<int>(entry.width),

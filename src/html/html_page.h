@@ -11,6 +11,11 @@
 // byte (Shift-JIS ones included) is kept. Never cut.
 std::string escape_html(std::string_view text);
 
+// A file name as a relative URL reference: "%", "#", "?" and ":" (which a
+// browser would read as URL syntax, ":" as the end of a scheme) written as
+// %25, %23, %3F and %3A; every other byte kept.
+std::string url_reference(std::string_view name);
+
 // The page: a head written when the first picture is met, one IMG line per
 // picture with "<BR>" lines between them, and a tail at the end. It is
 // written to a temporary file beside the page and put in place by

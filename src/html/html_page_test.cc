@@ -18,3 +18,18 @@ TEST(EscapeHtml, ReplacesTheFourMarkupBytesOnly) {
   // Nothing is cut, however much the name grows.
   EXPECT_EQ(escape_html(std::string(300, '"')).size(), 1800u);
 }
+
+TEST(UrlReference, EncodesOnlyWhatAUrlWouldReadAsSyntax) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"a.jpg", "a.jpg"},
+      {"a#b.jpg", "a%23b.jpg"},
+      {"x?y.png", "x%3Fy.png"},
+      {"50%.png", "50%25.png"},
+      {"photo:1.jpg", "photo%3A1.jpg"},
+      {"a b&c.png", "a b&c.png"},  // the page escapes "&" afterwards
+      {"\x95\x5c.png", "\x95\x5c.png"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(url_reference(c.in), c.out);
+}
