@@ -29,8 +29,10 @@ struct FileEntry {
   int status = 0;  // 1 sound ("OK"), 0 damaged ("BAD")
   std::string base_name;
   std::string extension;
-  int32_t width = 0;
-  int32_t height = 0;
+  // Signed 32-bit values from most readers; XCF canvas sizes are unsigned
+  // 32-bit values and are held as they are.
+  int64_t width = 0;
+  int64_t height = 0;
   std::tm modified{};
   int64_t size = 0;
 };

@@ -97,7 +97,7 @@ bool probe_pcx(ProbeContext& ctx) {
   e.height = y_max - y_min + 1;
   ctx.report("%s:\tPC Paintbrush image:\t", e.name.c_str());
   if (manufacturer == 0x0A) ctx.report("ZSoftPCX\t");
-  ctx.report("%dx%dpixels\t", e.width, e.height);
+  ctx.report("%dx%dpixels\t", static_cast<int>(e.width), static_cast<int>(e.height));
   ctx.report("%dbits\t", static_cast<int>(bits * planes));
 
   // A window whose maximum lies before its minimum gives no picture.

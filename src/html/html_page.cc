@@ -66,10 +66,10 @@ bool html_add_picture(HtmlPage& page, const FileEntry& entry, RunOptions& option
   std::string base = escape_html(entry.base_name);
   std::string extension = escape_html(entry.extension);
   std::fprintf(page.file,
-               "<IMG SRC=\"%s\" ALT=\"%s.%s\" WIDTH=\"%d\" HIGHT=\"%d\" ALIGN=\"top\" "
+               "<IMG SRC=\"%s\" ALT=\"%s.%s\" WIDTH=\"%lld\" HIGHT=\"%lld\" ALIGN=\"top\" "
                "ALIGN=\"left\" VSPACE=\"0\" HSPACE=\"5\" BORDER=\"1\">%s.%s<BR CLEAR=\"all\">\n",
-               src.c_str(), base.c_str(), extension.c_str(), static_cast<int>(entry.width),
-               static_cast<int>(entry.height), base.c_str(), extension.c_str());
+               src.c_str(), base.c_str(), extension.c_str(), static_cast<long long>(entry.width),
+               static_cast<long long>(entry.height), base.c_str(), extension.c_str());
   ++options.counter;
   return true;
 }
