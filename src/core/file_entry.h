@@ -24,8 +24,8 @@ inline constexpr int XCF = 0xE00;
 struct PictureFacts {
   int format = 0;
   int status = 0;  // 1 sound ("OK"), 0 damaged ("BAD")
-  int32_t width = 0;
-  int32_t height = 0;
+  int64_t width = 0;
+  int64_t height = 0;
   bool has_date = false;  // an Exif date text, as the picture holds it
   std::string date;
 };
@@ -36,8 +36,10 @@ struct FileEntry {
   int status = 0;
   std::string base_name;
   std::string extension;
-  int32_t width = 0;
-  int32_t height = 0;
+  // Signed 32-bit values from most readers; XCF canvas sizes are unsigned
+  // 32-bit values and are held as they are.
+  int64_t width = 0;
+  int64_t height = 0;
   std::tm modified{};
   int64_t size = 0;
   // The time the picture was taken (Exif), when it is used for the name;

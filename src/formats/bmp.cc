@@ -87,7 +87,7 @@ bool probe_bmp(ProbeContext& ctx) {
       e.width = static_cast<int32_t>(le16(info + 4));
       e.height = static_cast<int32_t>(le16(info + 6));
       ctx.report("%s", OS2_1X_LABEL.c_str());
-      ctx.report("%dx%dpixels ", e.width, e.height);
+      ctx.report("%dx%dpixels ", static_cast<int>(e.width), static_cast<int>(e.height));
       ctx.report("%dbits\t", static_cast<int>(le16(info + 10)));
       break;
     }
@@ -95,7 +95,7 @@ bool probe_bmp(ProbeContext& ctx) {
       e.width = static_cast<int32_t>(le32(info + 4));
       e.height = static_cast<int32_t>(le32(info + 8));
       ctx.report("%s", OS2_2X_LABEL.c_str());
-      ctx.report("%dx%dpixels ", e.width, e.height);
+      ctx.report("%dx%dpixels ", static_cast<int>(e.width), static_cast<int>(e.height));
       ctx.report("%dbits\t", static_cast<int>(le16(info + 14)));
       break;
     }
@@ -125,7 +125,7 @@ bool probe_bmp(ProbeContext& ctx) {
       if (computed >= 0 && computed < int64_t{expected}) expected = static_cast<uint32_t>(computed);
 
       ctx.report("%s", WINDOWS_3X_LABEL.c_str());
-      ctx.report("%dx%dpixels ", e.width, e.height);
+      ctx.report("%dx%dpixels ", static_cast<int>(e.width), static_cast<int>(e.height));
       ctx.report("%dbits\t", static_cast<int>(bit_count));
       switch (compression) {
         case 1: ctx.report("RLE8\t"); break;

@@ -139,7 +139,7 @@ bool probe_gif(ProbeContext& ctx) {
 
   unsigned packed = header[10];
   bool global_table = (packed & 0x80) != 0;
-  ctx.report("%dx%dpixels\t", e.width, e.height);
+  ctx.report("%dx%dpixels\t", static_cast<int>(e.width), static_cast<int>(e.height));
   if (global_table) ctx.report((packed & 0x08) ? "Global Color Map(Priority)\t" : "Global Color Map\t");
   if ((packed & 7) != 0) {
     ctx.report("%d/%dbit colors\t", table_entries(packed), static_cast<int>((packed >> 4) & 7) + 1);

@@ -139,7 +139,7 @@ bool probe_mag(ProbeContext& ctx) {
   int32_t y1 = static_cast<int32_t>(le16(header + 10));
   e.width = x1 - x0 + 1;
   e.height = y1 - y0 + 1;
-  ctx.report("%dx%dpixels\n", e.width, e.height);
+  ctx.report("%dx%dpixels\n", static_cast<int>(e.width), static_cast<int>(e.height));
 
   // Edges that end before they begin describe no picture.
   e.status = x1 >= x0 && y1 >= y0 ? 1 : 0;

@@ -62,7 +62,7 @@ bool probe_mng(ProbeContext& ctx) {
   e.width = static_cast<int32_t>(be32(head + FRAME_WIDTH));
   e.height = static_cast<int32_t>(be32(head + FRAME_HEIGHT));
 
-  ctx.report("%dx%d\t", e.width, e.height);
+  ctx.report("%dx%d\t", static_cast<int>(e.width), static_cast<int>(e.height));
   ctx.report("%d-bit ", head[BITS_BYTE]);
   ctx.report("%s", colour_label(head[COLOUR_BYTE]));
   ctx.report("%s", interlace_label(head[INTERLACE_BYTE]));

@@ -2,12 +2,14 @@
 //
 // Macintosh PICT version 2, stored with its 512-byte file header: the size
 // comes from the picture frame, then the opcodes are walked up to the
-// end-of-picture opcode. Only the opcodes below are understood; any other
-// ends the walk with the verdict BAD. Values are big-endian.
+// end-of-picture opcode (pict_opcodes.h); data that runs past the end of the
+// file or does not hold together gives the verdict BAD. Values are
+// big-endian.
 //
 // PC Paintbrush (PCX): recognised from its 128-byte header alone; the pixel
 // data is not examined. Values are little-endian.
 #include "formats/pict_pcx.h"
+#include "formats/pict_opcodes.h"
 
 namespace {
 
@@ -15,21 +17,6 @@ namespace {
 
 constexpr size_t PICT_FILE_HEADER_SIZE = 512;
 constexpr uint32_t PICT_VERSION_2 = 0x001102FF;  // version opcode 0x0011, version 0x02FF
-
-namespace opcode {
-constexpr uint32_t NOP = 0x0000;
-constexpr uint32_t CLIP = 0x0001;            // a region
-constexpr uint32_t DEF_HILITE = 0x001E;      // no data
-constexpr uint32_t DIRECT_BITS_RECT = 0x009A;
-constexpr uint32_t SHORT_COMMENT = 0x00A0;   // 2-byte kind
-constexpr uint32_t LONG_COMMENT = 0x00A1;    // 2-byte kind, 2-byte size, data
-constexpr uint32_t END_OF_PICTURE = 0x00FF;
-constexpr uint32_t HEADER = 0x0C00;          // 24 bytes of version 2 header data
-}  // namespace opcode
-
-// Bytes of a DirectBitsRect before its destination rectangle: base address,
-// pixel map and source rectangle.
-constexpr size_t DIRECT_BITS_PREFIX = 58;
 
 // QuickDraw coordinates are signed 16-bit numbers.
 bool read_coordinate(Input& in, int32_t* v) {
@@ -44,66 +31,6 @@ bool all_zero(const unsigned char* p, size_t n) {
     if (p[i] != 0) return false;
   }
   return true;
-}
-
-// Skips the data of a DirectBitsRect: the rows of the destination
-// rectangle, each a 2-byte byte count and that many bytes. False when the
-// file ends inside it.
-bool skip_direct_pixels(Input& in) {
-  int32_t top = 0, bottom = 0;
-  uint32_t transfer_mode = 0;
-  if (!in.skip(DIRECT_BITS_PREFIX) || !read_coordinate(in, &top) || !in.skip(2) ||
-      !read_coordinate(in, &bottom) || !in.skip(2) || !in.read_be16(&transfer_mode)) {
-    return false;
-  }
-  // Each row consumes at least 2 bytes, so the loop ends with the file.
-  for (int32_t row = top; row < bottom; ++row) {
-    uint32_t count = 0;
-    if (!in.read_be16(&count) || !in.skip(count)) return false;
-  }
-  return true;
-}
-
-// Walks the opcodes from the reading position. True when the
-// end-of-picture opcode is reached.
-bool walk_opcodes(Input& in) {
-  for (;;) {
-    // An opcode cut short by the end of the file is not one of the table.
-    uint32_t op = 0;
-    if (!in.read_be16(&op)) return false;
-    uint32_t size = 0;
-    bool ok = true;
-    switch (op) {
-      case opcode::NOP:
-        // Moves on by one byte only, so that a pad byte after odd-length
-        // data is passed: the second zero byte starts the next opcode.
-        in.seek(in.tell() - 1);
-        break;
-      case opcode::CLIP:
-        // The region's size counts its own 2 bytes.
-        ok = in.read_be16(&size) && size >= 2 && in.skip(size - 2);
-        break;
-      case opcode::DEF_HILITE:
-        break;
-      case opcode::DIRECT_BITS_RECT:
-        ok = skip_direct_pixels(in);
-        break;
-      case opcode::SHORT_COMMENT:
-        ok = in.skip(2);
-        break;
-      case opcode::LONG_COMMENT:
-        ok = in.skip(2) && in.read_be16(&size) && in.skip(size);
-        break;
-      case opcode::END_OF_PICTURE:
-        return true;
-      case opcode::HEADER:
-        ok = in.skip(24);
-        break;
-      default:
-        return false;
-    }
-    if (!ok) return false;
-  }
 }
 
 // ---- PCX ----
@@ -140,7 +67,9 @@ bool probe_pict(ProbeContext& ctx) {
   // A frame whose right or bottom edge lies before its left or top edge
   // gives no picture.
   bool frame_ok = e.width >= 0 && e.height >= 0;
-  e.status = walk_opcodes(in) && frame_ok ? 1 : 0;
+  // The picture starts at position 512, so its version 2 opcodes lie at
+  // even positions of the file.
+  e.status = walk_pict_opcodes(in, 2) && frame_ok ? 1 : 0;
   ctx.report_verdict();
   return true;
 }
@@ -170,7 +99,7 @@ bool probe_pcx(ProbeContext& ctx) {
   ctx.report_name();
   ctx.report("PC Paintbrush image:\t");
   if (manufacturer == 0x0A) ctx.report("ZSoftPCX\t");
-  ctx.report("%dx%dpixels\t", e.width, e.height);
+  ctx.report("%dx%dpixels\t", static_cast<int>(e.width), static_cast<int>(e.height));
   ctx.report("%dbits\t", static_cast<int>(bits * planes));
 
   // A window whose maximum lies before its minimum gives no picture.

@@ -19,17 +19,24 @@ std::string pict(const std::string& ops, const std::string& frame = rect(0, 0, 4
 const std::string HEADER_OP = be16s(0x0C00) + std::string(24, '\x01');
 const std::string END = be16s(0x00FF);
 
-// DirectBitsRect: 58 bytes of base address, pixel map and source rectangle,
-// the destination rectangle, the transfer mode, then the rows as given.
+// DirectBitsRect of a 32-bit pixmap whose bounds run from row `top` to row
+// `bottom`, 256 bytes a row, packed by component: base address, pixmap,
+// source and destination rectangles, transfer mode, then the rows as given
+// (each a 2-byte count, as the rows are wider than 250 bytes).
 std::string direct_pixels(uint32_t top, uint32_t bottom, const std::string& rows) {
-  return be16s(0x009A) + std::string(58, '\x07') + rect(top, 0, bottom, 8) + be16s(0) + rows;
+  const std::string bounds = rect(top, 0, bottom, 64);
+  const std::string pixmap = be16s(0) + be16s(4) + be32s(0) + be32s(0x00480000) +
+                             be32s(0x00480000) + be16s(16) + be16s(32) + be16s(3) + be16s(8) +
+                             be32s(0) + be32s(0) + be32s(0);
+  return be16s(0x009A) + be32s(0xFF) + be16s(0x8000 | 256) + bounds + pixmap + bounds + bounds +
+         be16s(0) + rows;
 }
 
 std::string row(const std::string& packed) {
   return be16s(static_cast<uint32_t>(packed.size())) + packed;
 }
 
-const std::string TWO_ROWS = direct_pixels(0, 2, row("abc") + row(""));
+const std::string TWO_ROWS = direct_pixels(0, 2, row("abcd") + row(""));
 
 std::string pict_line(const std::string& size, const char* verdict) {
   return "t:\tMacintosh PICT:\tVersion 0x001102ff\t" + size + "pixels\t" + verdict;
@@ -79,11 +86,19 @@ TEST(Pict, OpcodeWalkVerdicts) {
   } cases[] = {
       {"odd long comment and a pad byte",
        HEADER_OP + be16s(0x00A1) + be16s(100) + be16s(3) + "abc" + std::string(1, '\0') + END, 1},
-      {"run of no-op bytes", HEADER_OP + std::string(7, '\0') + END, 1},
+      // No-op opcodes are two bytes, and opcodes start at even positions:
+      // an odd run of zero bytes puts the end opcode out of step.
+      {"run of no-op opcodes", HEADER_OP + std::string(6, '\0') + END, 1},
+      {"odd run of zero bytes", HEADER_OP + std::string(7, '\0') + END, 0},
       {"short comment", be16s(0x00A0) + be16s(0x0082) + END, 1},
       {"rows with bottom above top", direct_pixels(5, 2, "") + END, 1},
-      {"rows starting at a negative top", direct_pixels(0xFFFE, 1, row("x") + row("") + row("")) + END, 1},
-      {"other drawing opcode", HEADER_OP + be16s(0x0098) + END, 0},
+      {"rows starting at a negative top", direct_pixels(0xFFFE, 1, row("xy") + row("") + row("")) + END, 1},
+      // Every documented opcode has its length now: a well-formed
+      // PackBitsRect (here a bitmap of rows narrower than 8 bytes, stored
+      // unpacked) is walked over instead of ending the walk.
+      {"packed bitmap", HEADER_OP + be16s(0x0098) + be16s(2) + rect(0, 0, 2, 16) +
+                            rect(0, 0, 2, 16) + rect(0, 0, 2, 16) + be16s(0) + "abcd" + END, 1},
+      {"packed bitmap cut short", HEADER_OP + be16s(0x0098) + be16s(2) + rect(0, 0, 2, 16) + END, 0},
       {"no end opcode", HEADER_OP + be16s(0x001E), 0},
       {"no opcodes at all", "", 0},
       {"file ends after one byte of an opcode", HEADER_OP + "\x01", 0},
@@ -94,6 +109,7 @@ TEST(Pict, OpcodeWalkVerdicts) {
       {"region beyond the file", be16s(0x0001) + be16s(0xFFFF) + END, 0},
       {"long comment beyond the file", be16s(0x00A1) + be16s(100) + be16s(0xFFFF) + END, 0},
       {"pixel data cut in the rectangles", be16s(0x009A) + std::string(60, '\0'), 0},
+      {"reserved opcode whose length runs past the end", be16s(0x8201) + be32s(0x7FFFFFFF) + END, 0},
       {"pixel data cut in a row", direct_pixels(0, 2, row("abc") + be16s(9) + "ab") + END, 0},
       {"pixel data missing a row count", direct_pixels(0, 3, row("abc") + row("")), 0},
       {"huge row count", direct_pixels(0, 0x7FFF, row("abc") + row("")) + END, 0},
@@ -150,6 +166,7 @@ TEST(Pict, RefusesFilesWithoutHeaderSizeOrVersion2) {
 }
 
 TEST(Pict, OtherModesPrintNothingButSetTheEntry) {
+  // A PackBitsRect without its data.
   ProbeRun bad = run_probe(probe_pict, pict(HEADER_OP + be16s(0x0098)), Mode::Rename);
   ASSERT_TRUE(bad.taken);
   EXPECT_EQ(bad.report, "");

@@ -61,9 +61,10 @@ void report_text(const ProbeContext& ctx, Input data) {
 }
 
 // Prints one of the chunks that the report shows; false when the chunk does
-// not suit the picture's colour type.
+// not suit the picture's colour type. `data` holds the bytes of the chunk's
+// data that the file supplies, `length` the data length its header states.
 bool report_chunk(const ProbeContext& ctx, const unsigned char* type, Input data,
-                  unsigned colour_type) {
+                  uint32_t length, unsigned colour_type) {
   if (type_is(type, "tEXt")) {
     report_text(ctx, data);
     return true;
@@ -91,7 +92,8 @@ bool report_chunk(const ProbeContext& ctx, const unsigned char* type, Input data
     switch (colour_type) {
       case 0: ctx.report("Transparent Grayscale: 0x%02x\t", d[0]); break;
       case 2: ctx.report("Transparent True Color: 0x%02x,0x%02x,0x%02x\t", d[0], d[2], d[4]); break;
-      case 3: ctx.report("Transparent Palette(s) [0-%d]\t", static_cast<int>(data.size())); break;
+      // The stated length, also when the file ends inside the chunk.
+      case 3: ctx.report("Transparent Palette(s) [0-%d]\t", static_cast<int>(length)); break;
       default: return false;
     }
   } else if (type_is(type, "gAMA")) {
@@ -151,7 +153,7 @@ bool probe_png(ProbeContext& ctx) {
     }
     Input data = in.slice(in.tell(), length);
     if (ctx.examine_chunks && is_reported_chunk(header + 4)) {
-      if (!report_chunk(ctx, header + 4, data, colour_type)) e.status = 0;
+      if (!report_chunk(ctx, header + 4, data, length, colour_type)) e.status = 0;
     }
     walk = in.skip(length) && in.skip(4);
   }

@@ -149,6 +149,12 @@ TEST(Png, SurvivesDamagedFiles) {
        rgb11 + "key: [val]\tBAD\n"},
       {ihdr(1, 1, 8, 2, 0) + be32s(1000) + "tIME" + "\x07", rgb11 +
        "Time: 1792/00/00 00:00:00\tBAD\n"},
+      // The palette transparency item shows the length the header states,
+      // not the bytes that a file cut short supplies.
+      {ihdr(1, 1, 8, 3, 0) + be32s(256) + "tRNS" + std::string(3, '\xff'),
+       "1x1pixels 8bits colors\tIndex Colormap\tNon-Interlaced\tTransparent Palette(s) [0-256]\tBAD\n"},
+      {ihdr(1, 1, 8, 3, 0) + be32s(7) + "tRNS",
+       "1x1pixels 8bits colors\tIndex Colormap\tNon-Interlaced\tTransparent Palette(s) [0-7]\tBAD\n"},
       // A long text is printed whole.
       {ihdr(1, 1, 8, 2, 0) + chunk("tEXt", "k" + std::string(1, '\0') + std::string(600, 'x')) +
            IEND,

@@ -1,7 +1,8 @@
 // TIFF: the header, the chain of image file directories, and from the first
 // directory the size, bits per pixel, compression, photometric
 // interpretation and six text tags. Missing required tags are marked with
-// "BAD\n" in the report; the verdict is always OK.
+// "BAD\n" in the report without changing the verdict; the verdict is BAD
+// only when the first directory cannot be read at all.
 #include "formats/byte_order.h"
 #include "formats/ifd.h"
 #include "formats/tiff.h"
@@ -67,6 +68,13 @@ int32_t bits_per_pixel(const IfdRecord& ifd, const ByteReaderState& state, int32
   return static_cast<int32_t>(sum);
 }
 
+// Whether the file holds a directory's entry count, its 12-byte entries and
+// the position of the next directory. An empty directory holds no entries.
+bool directory_readable(const IfdRecord& ifd) {
+  if (ifd.data.size() < 2) return false;
+  return ifd.data.size() - 2 >= 12 * uint64_t{static_cast<uint32_t>(ifd.count)} + 4;
+}
+
 }  // namespace
 
 bool probe_tiff(ProbeContext& ctx) {
@@ -118,7 +126,8 @@ bool probe_tiff(ProbeContext& ctx) {
     ctx.report("%s", photometric_label(photometric));
     report_text_tags(ctx, ifd, state);
   }
-  e.status = 1;
-  ctx.report("\tOK\n");
+  // Without a readable first directory there is no picture to speak of.
+  e.status = directory_readable(ifd) ? 1 : 0;
+  ctx.report(e.status ? "\tOK\n" : "\tBAD\n");
   return true;
 }

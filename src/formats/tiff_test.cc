@@ -37,6 +37,7 @@ TEST(Tiff, ReportLines) {
     const char* what;
     std::function<std::string()> bytes;
     const char* report;
+    int status = 1;
   };
   const Case cases[] = {
       {"bilevel without samples and bits: two marks, still OK",
@@ -66,10 +67,36 @@ TEST(Tiff, ReportLines) {
        [] { return std::string("II") + le16s(42) + le32s(8) + le16s(0) + le32s(0); },
        "t:\tTIFF(LE):\tBAD\nBAD\nBAD\nBAD\nBAD\nBAD\n"
        "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tOK\n"},
+      // A first directory that the file does not hold whole gives no
+      // picture: the line ends in BAD instead of OK.
       {"first directory outside the file",
        [] { return std::string("MM") + be16s(42) + be32s(0xFFFFFFF0u); },
        "t:\tTIFF(BE):\tBAD\nBAD\nBAD\nBAD\nBAD\nBAD\n"
-       "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tOK\n"},
+       "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n",
+       0},
+      {"empty directory without its next position",
+       [] { return std::string("II") + le16s(42) + le32s(8) + le16s(0) + "\0\0\0"; },
+       "t:\tTIFF(LE):\tBAD\nBAD\nBAD\nBAD\nBAD\nBAD\n"
+       "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n",
+       0},
+      {"directory whose next position is cut by one byte",
+       [] {
+         TiffBuilder t(true);
+         t.add_short(256, 5).add_short(257, 6).add_short(277, 1).add_short(258, 1);
+         t.add_short(259, 4).add_short(262, 0);
+         std::string dir = t.directory(8);
+         return "MM" + be16s(42) + be32s(8) + dir.substr(0, 2 + 12 * 6 + 3);
+       },
+       "t:\tTIFF(BE):\t5x6pixels 1bits\tCompression: Group 4 Fax\tWhiteIsZero\t\tBAD\n", 0},
+      {"directory that ends the file",
+       [] {
+         TiffBuilder t(true);
+         t.add_short(256, 5).add_short(257, 6).add_short(277, 1).add_short(258, 1);
+         t.add_short(259, 4).add_short(262, 0);
+         std::string dir = t.directory(8);
+         return "MM" + be16s(42) + be32s(8) + dir.substr(0, 2 + 12 * 6 + 4);
+       },
+       "t:\tTIFF(BE):\t5x6pixels 1bits\tCompression: Group 4 Fax\tWhiteIsZero\t\tOK\n"},
       {"directory that names itself as the next one",
        [] {
          TiffBuilder t(false);
@@ -114,10 +141,12 @@ TEST(Tiff, ReportLines) {
     ProbeRun r = run_probe(probe_tiff, c.bytes());
     ASSERT_TRUE(r.taken) << c.what;
     EXPECT_EQ(r.report, c.report) << c.what;
-    EXPECT_EQ(r.entry.status, 1) << c.what;
+    EXPECT_EQ(r.entry.status, c.status) << c.what;
   }
 }
 
+// The entries that are present are still reported, but a directory that
+// runs past the end of the file cannot be read: the verdict is BAD.
 TEST(Tiff, EntryCountBeyondTheData) {
   // 1000 entries announced, two present and the file ends inside the third.
   TiffBuilder t(false);
@@ -127,7 +156,9 @@ TEST(Tiff, EntryCountBeyondTheData) {
   ProbeRun r = run_probe(probe_tiff, bytes);
   ASSERT_TRUE(r.taken);
   EXPECT_EQ(r.report, "t:\tTIFF(LE):\tBAD\nBAD\nBAD\nBAD\n"
-                      "7x9pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tOK\n");
+                      "7x9pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n");
+  EXPECT_EQ(r.entry.status, 0);
+  EXPECT_EQ(r.entry.width, 7);
 }
 
 TEST(Tiff, NotTiff) {

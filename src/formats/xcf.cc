@@ -1,6 +1,7 @@
 // XCF: the "gimp xcf " signature, the version tag ("file" for the first
 // version, "v" and digits for the later ones), then the canvas size and the
-// base image type, big-endian. Only the first 32 bytes are read.
+// base image type, big-endian. Only the first 32 bytes are read; a
+// recognised version tag with the fields after it is OK whatever the size.
 #include <cstring>
 #include <string>
 
@@ -15,7 +16,6 @@ constexpr size_t WIDTH_OFFSET = 14;
 constexpr size_t HEIGHT_OFFSET = 18;
 constexpr size_t TYPE_OFFSET = 25;  // last byte of the 32-bit base type
 constexpr size_t USED_SIZE = TYPE_OFFSET + 1;
-constexpr uint32_t MAX_DIMENSION = 0x7FFFFFFFu;  // what the entry can hold
 
 const char* image_type_label(unsigned type) {
   switch (type) {
@@ -74,18 +74,15 @@ bool probe_xcf(ProbeContext& ctx) {
     return true;
   }
 
+  // Unsigned 32-bit sizes, printed and stored as they are; no size makes the
+  // header damaged.
   uint32_t width = be32(h + WIDTH_OFFSET);
   uint32_t height = be32(h + HEIGHT_OFFSET);
-  // Printed unsigned: the same text as "%d" for every size the entry holds.
   ctx.report("%ux%upixels\t", width, height);
   ctx.report("%s", image_type_label(h[TYPE_OFFSET]));
-
-  // A canvas too large for the entry is a damaged header.
-  if (width <= MAX_DIMENSION && height <= MAX_DIMENSION) {
-    e.width = static_cast<int32_t>(width);
-    e.height = static_cast<int32_t>(height);
-    e.status = 1;
-  }
+  e.width = width;
+  e.height = height;
+  e.status = 1;
   ctx.report_verdict();
   return true;
 }

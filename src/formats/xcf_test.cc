@@ -95,12 +95,29 @@ TEST(Xcf, ShortFiles) {
   EXPECT_EQ(r.report, "t:\tGIMP XCF image data:\tVersion 0123\tBAD\n");
 }
 
-TEST(Xcf, CanvasTooLargeForTheEntryIsBad) {
-  ProbeRun r = run_probe(probe_xcf, xcf("v001", 0x80000000u, 480, 0));
-  EXPECT_EQ(r.report, "t:\tGIMP XCF image data:\tVersion 001\t2147483648x480pixels\tRGB Color BAD\n");
-  EXPECT_EQ(r.entry.status, 0);
-  EXPECT_EQ(r.entry.width, 0);
-  EXPECT_EQ(r.entry.height, 0);
+// Canvas sizes are unsigned 32-bit numbers: any size is OK, and the entry
+// holds the size as printed (sizes of 2^31 and more used to read BAD).
+TEST(Xcf, AnyCanvasSizeIsOk) {
+  struct Case {
+    uint32_t width, height;
+    const char* size;
+  } cases[] = {
+      {0x80000000u, 480, "2147483648x480"},
+      {640, 0xFFFFFFFFu, "640x4294967295"},
+      {0xFFFFFFFFu, 0x80000001u, "4294967295x2147483649"},
+      {0, 0, "0x0"},
+  };
+  for (const Case& c : cases) {
+    for (Mode mode : {Mode::Info, Mode::Rename}) {
+      ProbeRun r = run_probe(probe_xcf, xcf("v001", c.width, c.height, 0), mode);
+      EXPECT_EQ(r.report, mode == Mode::Info ? std::string("t:\tGIMP XCF image data:\tVersion 001\t") +
+                                                   c.size + "pixels\tRGB Color OK\n"
+                                             : "");
+      EXPECT_EQ(r.entry.status, 1) << c.size;
+      EXPECT_EQ(r.entry.width, int64_t{c.width});
+      EXPECT_EQ(r.entry.height, int64_t{c.height});
+    }
+  }
 }
 
 TEST(Xcf, NotRecognisedWithoutSignature) {

@@ -107,8 +107,8 @@ platform::Result HtmlPage::add(const FileEntry& entry) {
   std::string line = "<IMG SRC=\"" + escape_html(url_reference(entry.name)) + "\" ALT=\"" + base + "." +
                      extension + "\" WIDTH=\"";
   char sizes[64];
-  std::snprintf(sizes, sizeof sizes, "%d\" HIGHT=\"%d\"", static_cast<int>(entry.width),
-                static_cast<int>(entry.height));
+  std::snprintf(sizes, sizeof sizes, "%lld\" HIGHT=\"%lld\"", static_cast<long long>(entry.width),
+                static_cast<long long>(entry.height));
   line += sizes;
   line += " ALIGN=\"top\" ALIGN=\"left\" VSPACE=\"0\" HSPACE=\"5\" BORDER=\"1\">" + base + "." +
           extension + "<BR CLEAR=\"all\">\n";

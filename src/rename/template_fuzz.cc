@@ -26,8 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileEntry entry;
   entry.name = name;
   split_name(name, &entry.base_name, &entry.extension);
-  std::memcpy(&entry.width, bytes, 4);
-  std::memcpy(&entry.height, bytes + 4, 4);
+  int32_t width, height;
+  std::memcpy(&width, bytes, 4);
+  std::memcpy(&height, bytes + 4, 4);
+  entry.width = width;
+  entry.height = height;
   entry.modified.tm_year = bytes[8] + 70;
   entry.modified.tm_mon = bytes[9] % 12;
   entry.modified.tm_mday = bytes[10] % 31 + 1;
