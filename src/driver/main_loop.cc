@@ -103,7 +103,8 @@ class FileLoop {
         new_name_for(entry_, counter_.name_template(), counter, options_.name_encoding);
     // The count is stored before the rename it numbers: a run cut short
     // between the two skips a number, never gives one out twice.
-    counter_.save();
+    if (platform::Result r = counter_.save(); !r.ok() && counter_.first_save_failure())
+      console_.err(messages::name_error(counter_.file_name(), r.text));
     RenameResult result = rename_entry(entry_, new_name, options_, console_, &undo_);
     report_rename(result, options_, console_);
   }
@@ -162,8 +163,13 @@ int run_program(const std::vector<std::string>& raw_args) {
     confirmed_template = here.name_template();
     if (options.verbosity > 0 && !confirm_template(confirmed_template, console)) return 1;
     if (options.make_undo) {
+      // Without its record no picture is renamed: with -f %n the undo file
+      // is the only place that keeps the old names.
       platform::Result r = undo.create(platform::now());
-      if (!r.ok()) console.err(Report().text("Make Undo File: ").text(r.text));
+      if (!r.ok()) {
+        console.err(Report().text("Make Undo File: ").text(r.text).text("\n"));
+        return 3;
+      }
     }
   }
 

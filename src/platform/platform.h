@@ -91,14 +91,33 @@ class OutputFile {
 
   // Creates `name`; fails with is_exists_error when the name is taken.
   Result create_new(const std::string& name);
-  // Writes all of `bytes`.
+  // Writes all of `bytes` at the end of what was written.
   Result write(std::string_view bytes);
+  // Cuts the file back to its first `size` bytes.
+  Result truncate(uint64_t size);
   Result close();
   bool is_open() const { return handle_ != -1; }
+  uint64_t size() const { return size_; }  // bytes written and kept
 
  private:
   intptr_t handle_ = -1;
+  uint64_t size_ = 0;
 };
+
+// Gives `target` the permission bits of `model` and, where the process may
+// (run as root), its owner and group.
+Result copy_permissions(const std::string& model, const std::string& target);
+
+// True when no one has write permission on the file (mode bits only, so
+// that it holds for root too).
+bool has_no_write_bits(const std::string& name);
+
+// The names in the current directory that begin with `prefix`.
+std::vector<std::string> names_with_prefix(const std::string& prefix);
+
+// This process's id, and whether a process of that id runs.
+long process_id();
+bool process_exists(long pid);
 
 // Reads a whole regular file into `out` (cleared first). Fails for
 // anything that is not a regular file, without waiting on pipes.

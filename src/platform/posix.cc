@@ -1,5 +1,6 @@
 // The platform layer on Linux and other POSIX systems.
 #include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/mman.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/fault_seam.h"
 #include "platform/input_file.h"
 #include "platform/platform.h"
 
@@ -92,6 +94,8 @@ Result SavedDirectory::restore() const {
 }
 
 Result rename_no_replace(const std::string& from, const std::string& to) {
+  if (int err = fault::before_change()) return failure(err);
+  fault::Scope after;
 #ifdef SYS_renameat2
   if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
                 RENAME_NOREPLACE) == 0)
@@ -109,10 +113,16 @@ Result rename_no_replace(const std::string& from, const std::string& to) {
 }
 
 Result rename_replace(const std::string& from, const std::string& to) {
+  if (int err = fault::before_change()) return failure(err);
+  fault::Scope after;
   return check(::rename(from.c_str(), to.c_str()));
 }
 
-Result remove_file(const std::string& name) { return check(::unlink(name.c_str())); }
+Result remove_file(const std::string& name) {
+  if (int err = fault::before_change()) return failure(err);
+  fault::Scope after;
+  return check(::unlink(name.c_str()));
+}
 
 Result set_writable(const std::string& name, bool writable) {
   struct stat sb;
@@ -127,6 +137,8 @@ Result set_modified_time(const std::string& name, std::time_t when) {
   times[0].tv_sec = when;
   times[0].tv_nsec = 0;
   times[1] = times[0];
+  if (int err = fault::before_change()) return failure(err);
+  fault::Scope after;
   return check(::utimensat(AT_FDCWD, name.c_str(), times, 0));
 }
 
@@ -134,22 +146,73 @@ OutputFile::~OutputFile() { close(); }
 
 Result OutputFile::create_new(const std::string& name) {
   close();
+  if (int err = fault::before_change()) return failure(err);
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  fault::after_change();
   if (fd < 0) return last_error();
   handle_ = fd;
+  size_ = 0;
   return Result::done();
 }
 
 Result OutputFile::write(std::string_view bytes) {
   if (handle_ < 0) return failure(EBADF);
   while (!bytes.empty()) {
+    if (int err = fault::before_change()) return failure(err);
     ssize_t n = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+    fault::after_change();
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return last_error();
     if (n == 0) return failure(EIO);
     bytes.remove_prefix(static_cast<size_t>(n));
+    size_ += static_cast<uint64_t>(n);
   }
   return Result::done();
+}
+
+Result OutputFile::truncate(uint64_t size) {
+  if (handle_ < 0) return failure(EBADF);
+  if (int err = fault::before_change()) return failure(err);
+  int rc = ::ftruncate(static_cast<int>(handle_), static_cast<off_t>(size));
+  fault::after_change();
+  if (rc != 0) return last_error();
+  // The descriptor appends: later writes go to the new end.
+  if (::lseek(static_cast<int>(handle_), static_cast<off_t>(size), SEEK_SET) < 0)
+    return last_error();
+  size_ = size;
+  return Result::done();
+}
+
+Result copy_permissions(const std::string& model, const std::string& target) {
+  struct stat sb;
+  if (::stat(model.c_str(), &sb) != 0) return last_error();
+  if (::chmod(target.c_str(), sb.st_mode & 07777) != 0) return last_error();
+  if (::geteuid() == 0 && ::chown(target.c_str(), sb.st_uid, sb.st_gid) != 0) return last_error();
+  return Result::done();
+}
+
+bool has_no_write_bits(const std::string& name) {
+  struct stat sb;
+  return ::stat(name.c_str(), &sb) == 0 && (sb.st_mode & 0222) == 0;
+}
+
+std::vector<std::string> names_with_prefix(const std::string& prefix) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(".")) {
+    while (struct dirent* e = ::readdir(d)) {
+      std::string_view entry = e->d_name;
+      if (entry.size() > prefix.size() && entry.compare(0, prefix.size(), prefix) == 0)
+        names.emplace_back(entry);
+    }
+    ::closedir(d);
+  }
+  return names;
+}
+
+long process_id() { return static_cast<long>(::getpid()); }
+
+bool process_exists(long pid) {
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 Result OutputFile::close() {

@@ -1,9 +1,9 @@
 #include "rename/counter_file.h"
 
-#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "platform/platform.h"
 #include "rename/template_expand.h"
@@ -30,21 +30,26 @@ std::string_view without_cr(std::string_view line) {
   return line;
 }
 
-// Creates a new file beside `base` under a name no other file has.
-platform::Result create_temporary(const std::string& base, platform::OutputFile* file,
-                                  std::string* temp_name) {
-  unsigned long long seed = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
-  platform::Result r;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".tmp%06llx", (seed + attempt * 7919ULL) & 0xffffffULL);
-    *temp_name = base + suffix;
-    r = file->create_new(*temp_name);
-    if (r.ok() || !platform::is_exists_error(r)) break;
+// The temporary file of a rewrite is named after the process that writes
+// it ("diziv.CNT.tmp1234"), so that a later run can tell a leftover of a
+// killed run from the file of a run still going.
+std::string temporary_name(const std::string& base, long pid) {
+  return base + ".tmp" + std::to_string(pid);
+}
+
+// Removes the temporary files that runs killed during a rewrite left
+// beside `base` in the current directory.
+void remove_leftovers(const std::string& base) {
+  std::string prefix = base + ".tmp";
+  for (const std::string& name : platform::names_with_prefix(prefix)) {
+    std::string_view digits = std::string_view(name).substr(prefix.size());
+    if (digits.empty() || digits.size() > 18 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;  // not one of ours
+    long pid = std::stol(std::string(digits));
+    if (pid != platform::process_id() && !platform::process_exists(pid))
+      platform::remove_file(name);
   }
-  if (!r.ok()) temp_name->clear();
-  return r;
 }
 
 std::string counter_digits(int counter) {
@@ -80,6 +85,8 @@ CounterLine parse_counter_line(std::string_view line) {
 
 void CounterFile::load(const Options& options) {
   file_name_ = options.counter_file_name;
+  save_error_reported_ = false;
+  remove_leftovers(file_name_);
   source_.clear();
   content_.clear();
   readable_ = false;
@@ -187,13 +194,28 @@ platform::Result CounterFile::save() {
     out += "\r\n";
   }
 
+  // A counter file that no one may write is left as it is.
+  if (source_ == file_name_ && platform::has_no_write_bits(file_name_))
+    return platform::failure(EACCES);
+
+  // The new content goes to a temporary file that then replaces the
+  // counter file in one step: a kill at any moment leaves either the old
+  // file or the new one, whole. The count is saved before the rename it
+  // numbers, so a kill between the two skips a number, never reuses one.
   platform::OutputFile file;
-  std::string temp_name;
-  platform::Result r = create_temporary(file_name_, &file, &temp_name);
+  std::string temp_name = temporary_name(file_name_, platform::process_id());
+  platform::Result r = file.create_new(temp_name);
+  if (platform::is_exists_error(r)) {
+    // Left by an earlier process of this id: no other run owns it.
+    platform::remove_file(temp_name);
+    r = file.create_new(temp_name);
+  }
   if (!r.ok()) return r;
   r = file.write(out);
   platform::Result closed = file.close();
   if (r.ok()) r = closed;
+  // The rewrite keeps the file's permissions (and, run as root, owner).
+  if (r.ok() && source_ == file_name_) r = platform::copy_permissions(file_name_, temp_name);
   if (r.ok()) r = platform::rename_replace(temp_name, file_name_);
   if (!r.ok()) {
     platform::remove_file(temp_name);

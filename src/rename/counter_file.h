@@ -30,6 +30,7 @@ CounterLine parse_counter_line(std::string_view line);
 
 // The counter file of the current directory, read once when the run first
 // works there and kept in memory; every save rewrites it from that copy.
+// Loading removes the temporary files that killed runs left behind.
 class CounterFile {
  public:
   // Reads the file (or, when a rewrite that went by way of a ".old" backup
@@ -54,8 +55,17 @@ class CounterFile {
   int next();
 
   // Stores the template and counter, replacing the file in one step
-  // through a temporary file beside it. On failure the old file is intact.
+  // through a temporary file beside it. On failure the old file is intact;
+  // a file without write bits for anyone is never replaced.
   platform::Result save();
+
+  // A failed save is reported once per directory: true the first time.
+  bool first_save_failure() {
+    bool first = !save_error_reported_;
+    save_error_reported_ = true;
+    return first;
+  }
+  const std::string& file_name() const { return file_name_; }
 
  private:
   std::string file_name_;
@@ -63,6 +73,7 @@ class CounterFile {
   std::string content_;  // its bytes
   bool readable_ = false;
   platform::Result read_error_;
+  bool save_error_reported_ = false;
   std::string template_;
   int counter_ = 0;
 };

@@ -43,16 +43,24 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
   if (!platform::is_plain_file_name(new_name)) {
     // A name with a directory part or a NUL byte.
     result.error = platform::failure(EINVAL);
-  } else {
-    result.error = platform::rename_no_replace(entry.name, new_name);
+    return result;
   }
+  // The undo line goes first: a rename is never without its record. A
+  // kill between the two leaves a line whose new name does not exist, so
+  // replaying it changes nothing.
+  bool recorded = undo != nullptr && undo->is_open();
+  if (recorded) {
+    result.error = undo->add(new_name, entry.name);
+    if (!result.error.ok()) return result;
+  }
+  result.error = platform::rename_no_replace(entry.name, new_name);
   if (!result.error.ok()) {
+    if (recorded) result.undo_error = undo->take_back();
     result.outcome = platform::is_exists_error(result.error) ? RenameOutcome::Exists
                                                              : RenameOutcome::Failed;
     return result;
   }
   result.outcome = RenameOutcome::Renamed;
-  if (undo != nullptr && undo->is_open()) result.undo_error = undo->add(new_name, entry.name);
   if (entry.has_taken_time) result.time_error = set_file_time(new_name, entry.taken_time);
   return result;
 }

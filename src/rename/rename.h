@@ -28,12 +28,14 @@ struct RenameResult {
   std::string new_name;
   platform::Result error;       // Failed: why
   platform::Result time_error;  // Renamed: the picture's time could not be set
-  platform::Result undo_error;  // Renamed: its undo line could not be written
+  platform::Result undo_error;  // the undo line of a failed rename could not be taken back
 };
 
 // Prints "[old]->[new] " and renames the entry's file to `new_name`, never
-// over an existing file; with -V asks first. A renamed picture gets its
-// undo line and, when the entry carries the time it was taken, that time.
+// over an existing file; with -V asks first. The undo line is written
+// before the rename (a picture whose line cannot be written keeps its name)
+// and taken back when the rename fails. A renamed picture gets the time it
+// was taken when the entry carries one.
 RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
                           const Options& options, Console& console, UndoFile* undo);
 

@@ -35,5 +35,11 @@ platform::Result UndoFile::create(std::time_t when) {
 platform::Result UndoFile::add(std::string_view new_name, std::string_view old_name) {
   std::string line = "ren ";
   line.append(new_name).append(" ").append(old_name).append("\r\n");
-  return file_.write(line);
+  before_last_ = file_.size();
+  platform::Result r = file_.write(line);
+  // A line cut short by a full disk would rename to its first bytes.
+  if (!r.ok()) file_.truncate(before_last_);
+  return r;
 }
+
+platform::Result UndoFile::take_back() { return file_.truncate(before_last_); }

@@ -16,8 +16,12 @@ class UndoFile {
   // of the next free second is taken instead.
   platform::Result create(std::time_t started);
 
-  // Writes "ren <new> <old>\r\n".
+  // Writes "ren <new> <old>\r\n". It is written before the rename it
+  // records, so that no rename happens without its line.
   platform::Result add(std::string_view new_name, std::string_view old_name);
+
+  // Takes the last line back, for a rename that failed after it.
+  platform::Result take_back();
 
   platform::Result close() { return file_.close(); }
   bool is_open() const { return file_.is_open(); }
@@ -26,4 +30,5 @@ class UndoFile {
  private:
   platform::OutputFile file_;
   std::string name_;
+  uint64_t before_last_ = 0;  // the file's size before its last line
 };
