@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 180
 FUZZ_TARGETS = $(basename $(notdir $(wildcard src/*/*_fuzz.cc)))
 
-.PHONY: all build build-sanitize build-fuzz demo test fuzz fuzz-smoke bench test-bigendian clean
+.PHONY: all build build-sanitize build-fuzz demo test fuzz fuzz-smoke bench bench-micro test-bigendian clean
 
 all: build
 
@@ -67,7 +67,14 @@ test-bigendian:
 	cmake --build build-s390x -j $(JOBS) --target unit_tests
 	qemu-s390x -L /usr/s390x-linux-gnu build-s390x/unit_tests --gtest_brief=1
 
+# The program side by side with cat, file -b and jhead on a synthetic corpus
+# made in a temporary directory (bench/run_bench.py); BENCH_QUICK=1 for a
+# tenth of the corpus, BENCH_RUNS=N for more hyperfine runs. Not a test.
 bench: build
+	python3 bench/run_bench.py build $(if $(filter-out 0,$(BENCH_QUICK)),--quick)
+
+# The Google Benchmark micro-benchmarks (src/*/*_perftest.cc).
+bench-micro: build
 	cmake --build build --target perf_tests -j $(JOBS) && ./build/perf_tests
 
 clean:

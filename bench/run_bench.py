@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Times the program side by side with other tools on a synthetic corpus.
+
+    run_bench.py BUILD_DIR [--quick]
+
+Builds the corpus (make_corpus.py) in a fresh temporary directory (TMPDIR
+is honoured), checks that the program reads every file as OK, then runs
+hyperfine for each row of the table, measures peak memory with GNU time,
+counts system calls per file with strace, prints one table and removes the
+directory. A missing peer is skipped with the command that installs it.
+
+The programs run inside the corpus directories with the shell's `*` for
+the names, so every tool gets the same arguments and pays for the same
+expansion. Output goes to /dev/null for every tool.
+
+BENCH_RUNS (default 10) sets hyperfine's --runs. This is a benchmark, not
+a test: it asserts nothing about time.
+"""
+
+import json
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+RUNS = max(10, int(os.environ.get("BENCH_RUNS", "10")))
+WARMUP = 3
+INSTALL_HINT = "apt-get install hyperfine jhead file time strace"
+JHEAD_RENAME = "jhead -n%Y%m%d-%H%M%S"
+
+
+def say(text=""):
+    print(text, flush=True)
+
+
+def have(tool):
+    return shutil.which(tool) is not None
+
+
+def missing(tool, what):
+    say(f"  {tool} is not installed: {what} skipped (Debian: {INSTALL_HINT})")
+
+
+def sh(command, cwd):
+    return subprocess.run(["sh", "-c", command], cwd=cwd, check=False,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def hyperfine(name, commands, cwd, out_dir, prepare=None):
+    """Runs hyperfine over `commands` (a list of shell command lines) and
+    returns their median times in seconds, None for a command that failed."""
+    export = out_dir / f"{name}.json"
+    argv = ["hyperfine", "--warmup", str(WARMUP), "--runs", str(RUNS), "--style", "basic",
+            "--export-json", str(export)]
+    if prepare:
+        argv += ["--prepare", prepare]
+    if subprocess.run(argv + commands, cwd=cwd).returncode != 0:
+        say(f"  hyperfine failed for {name}")
+        return [None] * len(commands)
+    results = json.loads(export.read_text())["results"]
+    return [r["median"] for r in results]
+
+
+def verify_corpus(zarizo, directory, expected):
+    """Every file of `directory` must get one report line ending in OK."""
+    names = sorted(os.listdir(directory))
+    out = subprocess.run([zarizo] + names, cwd=directory, capture_output=True, check=False).stdout
+    lines = out.splitlines()
+    good = sum(1 for line in lines if line.rstrip().endswith(b"OK"))
+    if len(names) != expected or good != expected or len(lines) != expected:
+        sys.exit(f"corpus check failed in {directory}: {len(names)} files, {len(lines)} lines, "
+                 f"{good} OK (expected {expected})")
+    say(f"  {directory.name}/: {expected} files, every one read as OK")
+
+
+def peak_rss_kb(command, cwd, scratch):
+    """GNU time's %M (peak resident set, file pages that are mapped
+    included) of one run of `command`, in KiB."""
+    report = scratch / "time.out"
+    sh(f"/usr/bin/time -f %M -o {shlex.quote(str(report))} {command} >/dev/null", cwd)
+    try:
+        return int(report.read_text().split()[-1])
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+def peak_anon_kb(argv, cwd):
+    """The largest RssAnon (anonymous memory: heap, stack, copies; no
+    mapped file pages) seen while `argv` runs, sampled about every 0.5 ms.
+    A sampled peak can miss a peak shorter than that."""
+    child = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    status, peak = f"/proc/{child.pid}/status", 0
+    while child.poll() is None:
+        try:
+            with open(status, "rb") as f:
+                for line in f:
+                    if line.startswith(b"RssAnon:"):
+                        peak = max(peak, int(line.split()[1]))
+        except OSError:
+            pass
+        time.sleep(0.0005)
+    return peak
+
+
+def syscalls(command, cwd, scratch, files):
+    """strace -c -f over one run: (calls per file, the commonest calls)."""
+    report = scratch / "strace.out"
+    sh(f"strace -c -f -o {shlex.quote(str(report))} {command} >/dev/null", cwd)
+    calls, total = {}, None
+    for line in report.read_text().splitlines():
+        fields = line.split()
+        if len(fields) not in (5, 6) or not fields[3].isdigit():
+            continue
+        if fields[-1] == "total":
+            total = int(fields[3])
+        else:
+            calls[fields[-1]] = int(fields[3])
+    if total is None:
+        return None, ""
+    top = sorted(calls.items(), key=lambda kv: -kv[1])[:7]
+    return total / files, ", ".join(f"{name} {n / files:.2f}" for name, n in top)
+
+
+def seconds(value):
+    return "n/a" if value is None else f"{value * 1000:.1f} ms"
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    build = Path(sys.argv[1]).resolve()
+    quick = "--quick" in sys.argv[2:]
+    zarizo, diziv = build / "zarizo", build / "diziv"
+    scale = 10 if quick else 1
+    n_large, n_jpeg, n_other = 400 // scale, 4000 // scale, 250 // scale
+    n_small = n_jpeg + 4 * n_other
+
+    say("Tools:")
+    tools = {t: have(t) for t in ("hyperfine", "file", "jhead", "strace")}
+    tools["time"] = os.access("/usr/bin/time", os.X_OK)
+    for tool, found in tools.items():
+        if not found:
+            missing(tool, {"hyperfine": "all timings", "time": "peak memory",
+                           "strace": "system-call counts"}.get(tool, "its rows"))
+    if all(tools.values()):
+        say("  hyperfine, file, jhead, GNU time and strace found")
+
+    root = Path(tempfile.mkdtemp(prefix="pixbench."))
+    try:
+        run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
+    say(f"\nCorpus in {root}{' (quick: a tenth of the sizes)' if quick else ''}:")
+    started = time.monotonic()
+    subprocess.run([sys.executable, str(HERE / "make_corpus.py"), str(root)] +
+                   (["--quick"] if quick else []), check=True)
+    large, small, scratch = root / "large", root / "small", root / "scratch"
+    scratch.mkdir()
+    size_mb = lambda d: sum(f.stat().st_size for f in d.iterdir()) / 1e6
+    say(f"  written in {time.monotonic() - started:.1f} s: large/ {size_mb(large):.0f} MB, "
+        f"small/ {size_mb(small):.0f} MB")
+    verify_corpus(zarizo, large, n_large)
+    verify_corpus(zarizo, small, n_small)
+
+    z, d = shlex.quote(str(zarizo)), shlex.quote(str(diziv))
+    rows = []  # (work, ours, peer, peer median, goal text, goal ratio)
+
+    def timed(name, work, ours_cmd, peers, cwd, prepare=None):
+        """peers: [(label, command, tool it needs or None, goal text)]"""
+        say(f"\n== {name}")
+        present = [p for p in peers if p[2] is None or tools[p[2]]]
+        for label, _, tool, _ in peers:
+            if tool is not None and not tools[tool]:
+                missing(tool, f"the {label} row")
+        medians = [None] * (1 + len(present))
+        if tools["hyperfine"]:
+            medians = hyperfine(name, [ours_cmd] + [p[1] for p in present], cwd, scratch,
+                                prepare)
+        peer_median = dict(zip((p[0] for p in present), medians[1:]))
+        for label, _, _, goal in peers:
+            rows.append((work, medians[0], label, peer_median.get(label), goal))
+
+    timed("info-large", f"Info, {n_large} camera JPEGs of 1-4 MB", f"{z} *",
+          [("cat", "cat * >/dev/null", None, "<= 1.05")], large)
+    timed("info-small", f"Info, {n_small:,} small pictures of five formats", f"{z} *",
+          [("cat", "cat * >/dev/null", None, "<= 0.6"),
+           ("file -b", "file -b *", "file", "<= 0.083 (12x faster)")], small)
+    timed("info-jpeg", f"Info, the {n_jpeg:,} small JPEGs", f"{z} *.jpg",
+          [("jhead", "jhead *.jpg", "jhead", "<= 1.3")], small)
+    # sync: the copy's dirty pages are written out before the timed run, not
+    # during it, so neither side pays for them.
+    fresh_copy = "rm -rf ren && mkdir ren && cp small/*.jpg ren/ && sync"
+    timed("rename-jpeg", f"Rename, the {n_jpeg:,} small JPEGs, default template",
+          f"cd ren && {d} *.jpg",
+          [("jhead -n", f"cd ren && {JHEAD_RENAME} *.jpg", "jhead", "<= 2")], root,
+          prepare=fresh_copy)
+
+    memory = []
+    if tools["time"]:
+        stars = " ".join(["*"] * 4)
+        names_bytes = 4 * sum(len(n) + 1 + 8 for n in os.listdir(small))
+        arg_max = os.sysconf("SC_ARG_MAX")
+        m5 = peak_rss_kb(f"{z} *", small, scratch)
+        memory.append((f"Info, small set, {n_small:,} arguments", m5, "< 4 MB, flat"))
+        if names_bytes < arg_max:
+            m20 = peak_rss_kb(f"{z} {stars}", small, scratch)
+            memory.append((f"Info, small set, {4 * n_small:,} arguments (list 4 times)", m20,
+                           "< 4 MB, flat"))
+        else:
+            say(f"  {4 * n_small} arguments ({names_bytes} bytes) exceed ARG_MAX {arg_max}: "
+                "that line is skipped")
+        memory.append((f"Info, large set, {n_large} arguments (mapped pages count)",
+                       peak_rss_kb(f"{z} *", large, scratch), "-"))
+    anon = peak_anon_kb([str(zarizo)] + sorted(os.listdir(large)), large)
+    memory.append((f"Info, large set, anonymous memory only (RssAnon, sampled)", anon,
+                   "< 4 MB"))
+
+    calls = []
+    if tools["strace"]:
+        per_file, top = syscalls(f"{z} *.jpg", small, scratch, n_jpeg)
+        calls.append((f"Info, {n_jpeg:,} small JPEGs", per_file, top))
+        sh(fresh_copy, root)
+        per_file, top = syscalls(f"{d} *.jpg", root / "ren", scratch, n_jpeg)
+        calls.append((f"Rename, {n_jpeg:,} small JPEGs", per_file, top))
+
+    say("\n" + "=" * 72)
+    say(f"Medians of hyperfine --warmup {WARMUP} --runs {RUNS}; ratio = ours / peer "
+        "(below 1: ours is faster).")
+    say("| work | ours | peer | peer's | ratio | goal |")
+    say("|---|---|---|---|---|---|")
+    for work, ours, label, peer, goal in rows:
+        ratio = "n/a"
+        if ours is not None and peer:
+            r = ours / peer
+            ratio = f"{r:.2f}" + (f" ({1 / r:.1f}x faster)" if r < 0.5 else "")
+        say(f"| {work} | {seconds(ours)} | {label} | {seconds(peer)} | {ratio} | {goal} |")
+    if memory:
+        say("\n| peak memory of zarizo | KiB | MiB | goal |")
+        say("|---|---|---|---|")
+        for what, kb, goal in memory:
+            figure = "n/a | n/a" if kb is None else f"{kb} | {kb / 1024:.1f}"
+            say(f"| {what} | {figure} | {goal} |")
+    for what, per_file, top in calls:
+        if per_file is not None:
+            say(f"\nsystem calls per file, {what}: {per_file:.1f} ({top})")
+    say("\nThe figures vary with the load of the machine; compare runs made side by side.")
+
+
+if __name__ == "__main__":
+    main()
