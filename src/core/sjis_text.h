@@ -134,7 +134,7 @@ struct SjisText {
 
 namespace sjis_detail {
 
-consteval uint16_t lookup(uint32_t code_point) {
+constexpr uint16_t lookup(uint32_t code_point) {
   for (const SjisCharacter& c : SJIS_CHARACTERS)
     if (c.code_point == code_point) return c.sjis;
   // Not in the table: add the character above (its code page 932 bytes).
