@@ -271,6 +271,16 @@ TEST_F(Diziv, LongExpansionIsCutAtTheNameLimit) {
   ProgramResult r = diziv({"-f", templ, "a.png"});
   EXPECT_EQ(r.out, "[a.png]->[" + std::string(255, 'n') + "] ");
   EXPECT_TRUE(dir_.exists(std::string(255, 'n')));
+
+  // Never inside a character: "表" (Shift-JIS, its second byte a "\\")
+  // across the limit goes whole. Bytes 254 and 255 hold the 63rd "表" of
+  // the second copy of the base name.
+  std::string hyou;
+  for (int i = 0; i < 63; ++i) hyou += "\x95\x5c";
+  const std::string base = "c" + hyou;  // 127 bytes
+  dir_.write(base + ".png", tiny_png(1, 1));
+  r = diziv({"-f", "xy%b%b", base + ".png"});
+  EXPECT_EQ(r.out, "[" + base + ".png]->[xy" + base + "c" + hyou.substr(0, 124) + "] ");
 }
 
 }  // namespace

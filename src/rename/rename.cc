@@ -10,9 +10,11 @@
 
 std::string new_name_for(const FileEntry& entry, std::string_view templ, int counter,
                          platform::Encoding encoding) {
-  if (entry.status != 0) return expand_template(templ, entry, counter);
-
   std::string name = expand_template(templ, entry, counter, SIZE_MAX);
+  // A name longer than the limit is cut there, never inside a character.
+  if (entry.status != 0)
+    return name.substr(0, platform::cut_length(name, MAX_NAME_LENGTH, encoding));
+
   size_t dot = name.rfind('.');
   size_t at = dot == std::string::npos ? name.size() : dot;
   name.insert(at, BAD_MARKER);

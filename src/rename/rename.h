@@ -14,7 +14,8 @@
 
 inline constexpr char BAD_MARKER[] = ".bad";
 
-// The name that `templ` gives the entry. A damaged picture's name carries
+// The name that `templ` gives the entry, cut to MAX_NAME_LENGTH bytes
+// without halving a character of `encoding`. A damaged picture's name carries
 // ".bad" before its last "."; when that makes it longer than
 // MAX_NAME_LENGTH, bytes just before ".bad" are dropped, whole characters
 // of `encoding` at a time, so that the marker survives.
