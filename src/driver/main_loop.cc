@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "core/version.h"
 #include "driver/command_line.h"
 #include "driver/console.h"
 #include "driver/file_entry.h"
@@ -31,7 +32,7 @@ std::vector<std::string> expand_arguments(const std::vector<std::string>& args) 
 }
 
 static void print_banner(const RunOptions& options) {
-  error_printf("Pixolan (%s) Ver.1.5.2\n", options.program_name.c_str());
+  error_printf("Pixolan (%s) Ver.%s\n", options.program_name.c_str(), VERSION);
   error_printf("usage: %s [-i|-r|-o|-h] [-v|-V] [-u] [-D[1|2]] [-f format] file...\n",
                options.program_name.c_str());
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "core/version.h"
 #include "driver/console.h"
 #include "driver/messages.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 const char PAGE_HEAD[] =
     "<HTML>\n<HEAD>\n<TITLE>%s</TITLE>\n"
-    "<META content=\"Pixolan (%s) Ver.1.5.2 for Windows\" name=\"GENERATOR\">\n"
+    "<META content=\"Pixolan (%s) Ver.%s for Windows\" name=\"GENERATOR\">\n"
     "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
 
 // An existing file of the page's name is replaced only when it is a page of
@@ -54,7 +55,7 @@ bool html_add_picture(HtmlPage& page, const FileEntry& entry, RunOptions& option
       return false;
     }
     const char* program = options.program_name.c_str();
-    std::fprintf(page.file, PAGE_HEAD, program, program);
+    std::fprintf(page.file, PAGE_HEAD, program, program, VERSION);
   } else {
     std::fputs("<BR>\n", page.file);
   }

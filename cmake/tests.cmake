@@ -1,0 +1,44 @@
+# The tests, included from CMakeLists.txt when BUILD_TESTING is on: unit
+# tests beside their sources, end-to-end tests of the programs in tests/,
+# and checks of the man pages and the package.
+
+# Cross builds compile GoogleTest from the sources Debian ships.
+option(BUNDLED_GTEST "Build GoogleTest from /usr/src/googletest" OFF)
+if(BUNDLED_GTEST)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  get_directory_property(own_options COMPILE_OPTIONS)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${own_options}")
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+# GCC 12 at -O3 takes std::string's operator+ on a literal for a memcpy of
+# 2^63 bytes that may overlap (-Wrestrict), a known false alarm of that
+# compiler; the tests build expected output that way everywhere. The
+# program's own code keeps the warning.
+set(TEST_COMPILE_OPTIONS)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(TEST_COMPILE_OPTIONS -Wno-restrict)
+endif()
+
+file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS src/*_test.cc)
+list(FILTER UNIT_TESTS EXCLUDE REGEX ${PLATFORM_FILES_REGEX})
+add_executable(unit_tests ${UNIT_TESTS} ${PLATFORM_TESTS})
+target_link_libraries(unit_tests PRIVATE pixcore GTest::gtest GTest::gtest_main)
+target_compile_options(unit_tests PRIVATE ${TEST_COMPILE_OPTIONS})
+gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
+
+file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/*_test.cc tests/*.cc)
+list(REMOVE_DUPLICATES E2E_TESTS)
+add_executable(e2e_tests ${E2E_TESTS})
+target_link_libraries(e2e_tests PRIVATE pixcore GTest::gtest GTest::gtest_main)
+target_compile_options(e2e_tests PRIVATE ${TEST_COMPILE_OPTIONS})
+target_compile_definitions(e2e_tests PRIVATE
+  PROGRAM_DIR="${CMAKE_BINARY_DIR}"
+  SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(e2e_tests zarizo)
+gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60)
