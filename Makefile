@@ -1,12 +1,15 @@
 # make demo      build, then run zarizo over the sample pictures
 # make test      build, then every test, also under the sanitizers
+# make install   a release build, installed under PREFIX (in DESTDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 FUZZ_SECONDS ?= 180
 FUZZ_TARGETS = $(basename $(notdir $(wildcard src/*/*_fuzz.cc)))
 
 .PHONY: all build build-sanitize build-fuzz build-release demo test fuzz fuzz-smoke bench \
-	test-bigendian clean
+	test-bigendian install clean
 
 all: build
 
@@ -23,6 +26,9 @@ build-sanitize:
 build-release:
 	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	cmake --build build-release -j $(JOBS)
+
+install: build-release
+	DESTDIR="$(DESTDIR)" cmake --install build-release --prefix "$(PREFIX)"
 
 # The program writes Shift-JIS; the demo shows it as UTF-8. It expands the
 # wildcard itself, like on its home system.

@@ -42,3 +42,13 @@ target_compile_definitions(e2e_tests PRIVATE
   SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(e2e_tests zarizo)
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60)
+
+# The man pages render without a groff warning, and the undo file's shell
+# replay that the page shows undoes a run (skipped without groff).
+add_test(NAME man_pages_render
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh render ${CMAKE_BINARY_DIR}/man)
+add_test(NAME man_pages_undo_replay
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh replay ${CMAKE_BINARY_DIR}/man
+          ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/samples)
+set_tests_properties(man_pages_render man_pages_undo_replay PROPERTIES SKIP_RETURN_CODE 77)
+
