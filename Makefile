@@ -1,6 +1,7 @@
 # make demo      build, then run zarizo over the sample pictures
 # make test      build, then every test, also under the sanitizers
 # make install   a release build, installed under PREFIX (in DESTDIR)
+# make package   a release build, packed as a .deb in build-release/
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -9,7 +10,7 @@ FUZZ_SECONDS ?= 180
 FUZZ_TARGETS = $(basename $(notdir $(wildcard src/*/*_fuzz.cc)))
 
 .PHONY: all build build-sanitize build-fuzz build-release demo test fuzz fuzz-smoke bench \
-	test-bigendian install clean
+	test-bigendian install package clean
 
 all: build
 
@@ -29,6 +30,9 @@ build-release:
 
 install: build-release
 	DESTDIR="$(DESTDIR)" cmake --install build-release --prefix "$(PREFIX)"
+
+package: build-release
+	cd build-release && cpack -G DEB
 
 # The program writes Shift-JIS; the demo shows it as UTF-8. It expands the
 # wildcard itself, like on its home system.

@@ -52,3 +52,12 @@ add_test(NAME man_pages_undo_replay
           ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/samples)
 set_tests_properties(man_pages_render man_pages_undo_replay PROPERTIES SKIP_RETURN_CODE 77)
 
+# The Debian package, packed, unpacked and run; only in the plain build (the
+# sanitizer build's program needs the sanitizer libraries, a cross build's
+# cannot run here). Skipped without dpkg-deb and dpkg-shlibdeps.
+if(NOT SANITIZE AND NOT FUZZ AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME package_deb
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package_test.sh ${CMAKE_CPACK_COMMAND}
+            ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/samples ${PROJECT_VERSION})
+  set_tests_properties(package_deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
