@@ -1,21 +1,38 @@
-# make demo   build, then run zarizo over the sample pictures
-# make test   build, then every test, also under the sanitizers
+# make demo      build, then run zarizo over the sample pictures
+# make test      build, then every test, also under the sanitizers
+# make install   a release build, installed under PREFIX (in DESTDIR)
+# make package   a release build, packed as a .deb in build-release/
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 FUZZ_SECONDS ?= 180
 FUZZ_TARGETS = $(basename $(notdir $(wildcard src/*/*_fuzz.cc)))
 
-.PHONY: all build build-sanitize build-fuzz demo test fuzz fuzz-smoke bench bench-micro test-bigendian clean
+.PHONY: all build build-sanitize build-fuzz build-release demo test fuzz fuzz-smoke bench \
+	bench-micro test-bigendian install package clean
 
 all: build
 
+# The developers' builds treat warnings as errors (WERROR); the release
+# build, for users and packagers, does not and needs no GoogleTest.
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON >/dev/null
 	cmake --build build -j $(JOBS)
 
 build-sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWERROR=ON >/dev/null
 	cmake --build build-sanitize -j $(JOBS)
+
+build-release:
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	cmake --build build-release -j $(JOBS)
+
+install: build-release
+	DESTDIR="$(DESTDIR)" cmake --install build-release --prefix "$(PREFIX)"
+
+package: build-release
+	cd build-release && cpack -G DEB
 
 # The program writes its texts in the encoding of the locale (Shift-JIS
 # outside UTF-8 locales). It expands the wildcard itself, like on its home
@@ -32,7 +49,7 @@ test: build build-sanitize
 # libFuzzer needs clang with its runtime; without them the seed corpora
 # still run above, as tests of the other builds.
 build-fuzz:
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON >/dev/null
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DFUZZ=ON -DWERROR=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 
 # Every fuzz target for FUZZ_SECONDS seconds, from its seeds and samples/.
@@ -63,7 +80,7 @@ fuzz-smoke:
 # qemu-user (Debian: g++-s390x-linux-gnu qemu-user). Not part of make test.
 test-bigendian:
 	cmake -S . -B build-s390x -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake \
-		-DBUNDLED_GTEST=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+		-DBUNDLED_GTEST=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON >/dev/null
 	cmake --build build-s390x -j $(JOBS) --target unit_tests
 	qemu-s390x -L /usr/s390x-linux-gnu build-s390x/unit_tests --gtest_brief=1
 
@@ -78,4 +95,4 @@ bench-micro: build
 	cmake --build build --target perf_tests -j $(JOBS) && ./build/perf_tests
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-s390x
+	rm -rf build build-sanitize build-fuzz build-s390x build-release

@@ -7,6 +7,7 @@
 #include "core/file_entry.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/version.h"
 #include "driver/command_line.h"
 #include "driver/identify_file.h"
 #include "html/html_page.h"
@@ -19,7 +20,7 @@ namespace {
 
 void print_banner(const Options& options, Console& console) {
   Report banner;
-  banner.text("Pixolan (").bytes(options.program_name).text(") Ver.1.5.2\n");
+  banner.text("Pixolan (").bytes(options.program_name).text(") Ver.").text(VERSION).text("\n");
   banner.text("usage: ").bytes(options.program_name);
   banner.text(" [-i|-r|-o|-h] [-v|-V] [-u] [-D[1|2]] [-f format] file...\n");
   console.err(banner);

@@ -7,14 +7,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/version.h"
+
 namespace {
 
 // The second <HEAD> in place of </HEAD> is deliberate: pages of earlier
 // runs carry it, and may_replace() knows a page by its first lines.
 const char PAGE_HEAD_1[] = "<HTML>\n<HEAD>\n<TITLE>";
 const char PAGE_HEAD_2[] = "</TITLE>\n<META content=\"Pixolan (";
-const char PAGE_HEAD_3[] =
-    ") Ver.1.5.2 for Windows\" name=\"GENERATOR\">\n"
+const char PAGE_HEAD_3[] = ") Ver.";
+const char PAGE_HEAD_4[] =
+    " for Windows\" name=\"GENERATOR\">\n"
     "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
 
 // An existing file of the page's name is replaced only when it is a page of
@@ -86,6 +89,7 @@ platform::Result HtmlPage::begin() {
   begun_ = true;
   std::string head = PAGE_HEAD_1;
   head.append(program_name_).append(PAGE_HEAD_2).append(program_name_).append(PAGE_HEAD_3);
+  head.append(VERSION).append(PAGE_HEAD_4);
   return file_.write(head);
 }
 

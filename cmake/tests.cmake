@@ -1,0 +1,79 @@
+# The tests, included from CMakeLists.txt when BUILD_TESTING is on: unit
+# tests beside their sources, end-to-end tests of the programs in tests/,
+# and checks of the man pages and the package.
+
+# Cross builds compile GoogleTest from the sources Debian ships.
+option(BUNDLED_GTEST "Build GoogleTest from /usr/src/googletest" OFF)
+if(BUNDLED_GTEST)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  get_directory_property(own_options COMPILE_OPTIONS)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${own_options}")
+else()
+  find_package(GTest REQUIRED)
+endif()
+include(GoogleTest)
+
+# GCC 12 at -O3 takes std::string's operator+ on a literal for a memcpy of
+# 2^63 bytes that may overlap (-Wrestrict), a known false alarm of that
+# compiler; the tests build expected output that way everywhere. The
+# program's own code keeps the warning.
+set(TEST_COMPILE_OPTIONS)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(TEST_COMPILE_OPTIONS -Wno-restrict)
+endif()
+
+# The program with the fault seam, for the tests that kill it or fail its
+# writes at a chosen call (build/faults/zarizo and its two names); never
+# installed.
+add_library(pixsystem_faults STATIC ${SYSTEM_SOURCES})
+target_include_directories(pixsystem_faults PUBLIC src)
+target_compile_definitions(pixsystem_faults PRIVATE PIXOLAN_FAULT_SEAM)
+add_executable(zarizo_faults src/driver/main.cc)
+target_link_libraries(zarizo_faults PRIVATE pixcore pixsystem_faults)
+set_target_properties(zarizo_faults PROPERTIES OUTPUT_NAME zarizo
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/faults)
+foreach(link ${PROGRAM_LINKS})
+  add_custom_command(TARGET zarizo_faults POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink zarizo ${link}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/faults)
+endforeach()
+
+file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS src/*_test.cc)
+list(FILTER UNIT_TESTS EXCLUDE REGEX ${PLATFORM_FILES_REGEX})
+add_executable(unit_tests ${UNIT_TESTS} ${PLATFORM_TESTS})
+target_link_libraries(unit_tests PRIVATE pixcore pixsystem GTest::gtest GTest::gtest_main)
+target_compile_options(unit_tests PRIVATE ${TEST_COMPILE_OPTIONS})
+gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
+
+file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/*_test.cc tests/*.cc)
+list(REMOVE_DUPLICATES E2E_TESTS)
+add_executable(e2e_tests ${E2E_TESTS})
+target_link_libraries(e2e_tests PRIVATE pixcore pixsystem GTest::gtest GTest::gtest_main)
+target_compile_options(e2e_tests PRIVATE ${TEST_COMPILE_OPTIONS})
+target_compile_definitions(e2e_tests PRIVATE
+  PROGRAM_DIR="${CMAKE_BINARY_DIR}"
+  SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(e2e_tests zarizo zarizo_faults)
+gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60)
+
+# The man pages render without a groff warning, and the undo file's shell
+# replay that the page shows undoes a run (skipped without groff).
+add_test(NAME man_pages_render
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh render ${CMAKE_BINARY_DIR}/man)
+add_test(NAME man_pages_undo_replay
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh replay ${CMAKE_BINARY_DIR}/man
+          ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/samples)
+set_tests_properties(man_pages_render man_pages_undo_replay PROPERTIES SKIP_RETURN_CODE 77)
+
+# The Debian package, packed, unpacked and run; only in the plain build (the
+# sanitizer build's program needs the sanitizer libraries, a cross build's
+# cannot run here). Skipped without dpkg-deb and dpkg-shlibdeps.
+if(NOT SANITIZE AND NOT FUZZ AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME package_deb
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package_test.sh ${CMAKE_CPACK_COMMAND}
+            ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/samples ${PROJECT_VERSION})
+  set_tests_properties(package_deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()

@@ -1,0 +1,102 @@
+#include "core/usage.h"
+
+#include <cctype>
+
+namespace {
+
+enum class Job { Info, Rename, Html };
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+Job job_of(std::string_view name) {
+  if (same_name(name, "diziv")) return Job::Rename;
+  if (same_name(name, "zuveve")) return Job::Html;
+  return Job::Info;
+}
+
+// The options, the same under every name: any of them may pick another job.
+const char OPTIONS[] =
+    "Options (letter case matters; they may stand anywhere among the files):\n"
+    "  -i           Info: report each file (when the name picks no job)\n"
+    "  -r           Rename (when the name picks no job); under diziv: Restore\n"
+    "  -o           Restore: give template-made names their old names back\n"
+    "  -h           Html: write the index page (when the name picks no job)\n"
+    "  -f TEMPLATE  rename by TEMPLATE; \".%e\" is added unless it ends so\n"
+    "  -v           rename: show the template and ask before starting\n"
+    "  -V           rename: as -v, and ask before each rename\n"
+    "  -u           rename: write the undo batch file UYYYYMMDDhhmmss.BAT\n"
+    "  -D           rename: name by the file's modification time only\n"
+    "  -D1          rename: name by the Exif date when there is one\n"
+    "  -D2          rename: as -D1, and set the file's time to it (default)\n"
+    "  --help       show this text and exit\n"
+    "  --version    show the version and exit\n";
+
+const char DIRECTIVES[] =
+    "Template directives (default %D-%b-img%x.%e):\n"
+    "  %b  old base name        %e  extension            %D  date as %Y%m%d\n"
+    "  %Y  year, 4 digits       %y  year, 2 digits       %m  month 01-12\n"
+    "  %d  day 01-31            %H  hour 00-23           %h  hour 01-12\n"
+    "  %M  minute 00-59         %S  second 00-59         %p  AM or PM\n"
+    "  %j  day of year 001-366  %w  weekday 0-6, Sun 0   %U  week, Sunday first\n"
+    "  %W  week, Monday first   %K  month name           %k  month, 3 letters\n"
+    "  %L  weekday name         %l  weekday, 3 letters   %x  width x height\n"
+    "  %X  width X height       %n  counter, 6 digits    %4n counter, 4 digits\n"
+    "  %%  a percent sign\n";
+
+const char EXIT_CODES[] =
+    "Exit codes: 0 done, 1 the template was declined at the prompt,\n"
+    "3 an option, template or page error.\n";
+
+}  // namespace
+
+std::string usage_text(std::string_view program_name) {
+  const std::string name(program_name);
+  const Job job = job_of(program_name);
+  std::string text =
+      "usage: " + name + " [-i|-r|-o|-h] [-v|-V] [-u] [-D|-D1|-D2] [-f TEMPLATE] FILE...\n";
+  text += "       " + name + " --help | --version\n";
+  switch (job) {
+    case Job::Info:
+      text +=
+          "Reports each picture FILE on one line: its format, size and details,\n"
+          "ending in OK when its structure could be followed to its end, else BAD.\n";
+      break;
+    case Job::Rename:
+      text += "Renames each picture FILE by a name template, counting in the file " + name +
+              ".CNT\n"
+              "of the picture's directory. With -r, gives template-made names their old\n"
+              "names back.\n";
+      break;
+    case Job::Html:
+      text += "Writes the index page " + name +
+              ".html, one image per picture FILE, in the\n"
+              "directory of the first picture.\n";
+      break;
+  }
+  text += "\n";
+  text += OPTIONS;
+  text += "\n";
+  text += DIRECTIVES;
+  text += "\n";
+  text += EXIT_CODES;
+  text += "\nExample:\n";
+  switch (job) {
+    case Job::Info: text += "  " + name + " *.jpg\n"; break;
+    case Job::Rename:
+      text += "  " + name +
+              " -v -f %Y%m%d-%3n *.jpg\n"
+              "renames DSC0001.JPG, taken on 5 March 2002, to 20020305-001.JPG.\n";
+      break;
+    case Job::Html:
+      text += "  " + name + " photos/*.jpg\nwrites photos/" + name + ".html.\n";
+      break;
+  }
+  return text;
+}

@@ -1,0 +1,110 @@
+#!/bin/sh
+# The Debian package, checked as a user gets it (run by CTest in the plain
+# build): package_test.sh CPACK BUILD_DIR SAMPLES_DIR VERSION
+# packs the build with CPack into a temporary directory, checks the
+# package's fields and contents, unpacks it with dpkg-deb -x and runs the
+# unpacked zarizo, diziv and zuveve over a copy of the samples.
+# Exit code 77 (skipped) where dpkg-deb or dpkg-shlibdeps is missing.
+set -eu
+
+cpack=$1
+build_dir=$2
+samples_dir=$3
+version=$4
+
+for tool in dpkg-deb dpkg-shlibdeps; do
+  if ! command -v $tool >/dev/null 2>&1; then
+    echo "$tool is not installed (Debian: dpkg-dev): the package is not checked"
+    exit 77
+  fi
+done
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Every line of the file $2 stands in the file $1.
+has_lines() {
+  while IFS= read -r line; do
+    grep -qxF -- "$line" "$1" || fail "missing line: $line"
+  done <"$2"
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+"$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$tmp/pack" >"$tmp/cpack.log" 2>&1 ||
+  { cat "$tmp/cpack.log"; fail "cpack failed"; }
+set -- "$tmp"/pack/pixolan_*.deb
+[ -f "$1" ] || { cat "$tmp/cpack.log"; fail "no pixolan_*.deb made"; }
+deb=$1
+echo "package: $(basename "$deb")"
+
+# The fields: the version is the project's; the dependencies come from the
+# shared-library scan.
+dpkg-deb -f "$deb" Package Version Section Maintainer >"$tmp/fields"
+cat >"$tmp/expected" <<END
+Package: pixolan
+Version: $version
+Section: graphics
+Maintainer: Pixolan authors
+END
+diff "$tmp/expected" "$tmp/fields" || fail "package fields differ"
+depends=$(dpkg-deb -f "$deb" Depends)
+case $depends in
+*libc6*) echo "Depends: $depends" ;;
+*) fail "no libc6 in Depends: '$depends'" ;;
+esac
+
+# The contents, as paths (and link targets): the links are relative.
+dpkg-deb -c "$deb" | sed 's/^\([^ ]* *\)\{5\}//' >"$tmp/contents"
+cat >"$tmp/expected" <<'END'
+./usr/bin/zarizo
+./usr/bin/diziv -> zarizo
+./usr/bin/zuveve -> zarizo
+./usr/share/man/man1/zarizo.1
+./usr/share/man/man1/diziv.1
+./usr/share/man/man1/zuveve.1
+./usr/share/doc/pixolan/copyright
+END
+has_lines "$tmp/contents" "$tmp/expected"
+
+# The unpacked programs over a copy of the samples.
+dpkg-deb -x "$deb" "$tmp/root"
+bin=$tmp/root/usr/bin
+mkdir "$tmp/work"
+cp "$samples_dir"/* "$tmp/work"
+cd "$tmp/work"
+
+LC_ALL=C "$bin/zarizo" * >"$tmp/report" 2>"$tmp/errors" || fail "zarizo exited with $?"
+for name in *; do
+  grep -q "^$name:	" "$tmp/report" || fail "zarizo printed no line for $name"
+done
+echo "zarizo: a line for each of the $(ls | wc -l) samples"
+
+LC_ALL=C "$bin/diziv" -D -f 'pic-%b-%3n' sample.png sample.gif >"$tmp/renames" 2>&1 ||
+  fail "diziv exited with $?"
+[ -f pic-sample-001.png ] && [ -f pic-sample-002.gif ] || fail "diziv renamed nothing: $(ls)"
+[ ! -e sample.png ] && [ ! -e sample.gif ] || fail "old names left: $(ls)"
+printf '"pic-%%b-%%3n.%%e"\t"-"\t000002\t\r\n' >"$tmp/expected"
+cmp "$tmp/expected" diziv.CNT || fail "diziv.CNT differs"
+echo "diziv: renamed sample.png and sample.gif, counted in diziv.CNT"
+
+LC_ALL=C "$bin/zuveve" pic-sample-001.png sample.bmp >/dev/null 2>&1 || fail "zuveve exited with $?"
+[ -f zuveve.html ] || fail "zuveve wrote no page"
+cat >"$tmp/expected" <<END
+<HTML>
+<HEAD>
+<TITLE>zuveve</TITLE>
+<META content="Pixolan (zuveve) Ver.$version for Windows" name="GENERATOR">
+<HEAD>
+<BODY BGCOLOR="#CFFFCF">
+<IMG SRC="pic-sample-001.png" ALT="pic-sample-001.png" WIDTH="16" HIGHT="12" ALIGN="top" ALIGN="left" VSPACE="0" HSPACE="5" BORDER="1">pic-sample-001.png<BR CLEAR="all">
+<BR>
+<IMG SRC="sample.bmp" ALT="sample.bmp" WIDTH="10" HIGHT="7" ALIGN="top" ALIGN="left" VSPACE="0" HSPACE="5" BORDER="1">sample.bmp<BR CLEAR="all">
+</BODY>
+</HTML>
+END
+diff "$tmp/expected" zuveve.html || fail "the page differs"
+echo "zuveve: wrote zuveve.html"
