@@ -138,3 +138,25 @@ TEST(Zarizo, OptionErrorsStopBeforeAnyFile) {
     EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
   }
 }
+
+TEST(Zarizo, HelpAndVersionOnStandardOutput) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  for (const char* name : {"zarizo", "diziv", "zuveve"}) {
+    SCOPED_TRACE(name);
+    ProgramResult r = run_program_as(name, {"--version", "a.png"}, dir.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, std::string("Pixolan (") + name + ") Ver.1.5.2\n");
+    EXPECT_EQ(r.err, "");
+    r = run_program_as(name, {"--help"}, dir.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out.rfind(std::string("usage: ") + name, 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+  }
+  // --help never renames anything; an unknown long option stays an error.
+  EXPECT_TRUE(dir.exists("a.png"));
+  ProgramResult r = run_program_as("zarizo", {"--frobnicate"}, dir.path());
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, sjis("不明なオプション．") + "\n");
+}

@@ -39,6 +39,12 @@ OptionResult read_options(const std::vector<std::string>& args, Options& options
     const std::string& arg = args[i];
     if (arg.empty() || arg[0] != '-') continue;
     char letter = arg.size() > 1 ? arg[1] : '\0';
+    if (arg == "--help" || arg == "--version") {
+      OptionResult r;
+      r.ok = false;
+      r.action = arg == "--help" ? OptionAction::Help : OptionAction::Version;
+      return r;
+    }
     switch (letter) {
       case 'D': {
         char level = arg.size() > 2 ? arg[2] : '\0';

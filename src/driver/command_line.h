@@ -12,11 +12,14 @@ inline constexpr size_t MAX_TEMPLATE_LENGTH = 1023;
 Mode mode_of_program(const std::string& program_name);
 
 // Result of reading the options: continue, or end the run with this code
-// after printing `message` on standard error.
+// after printing `message` on standard error, or (--help, --version) after
+// printing the usage or the version on standard output.
+enum class OptionAction { Run, Help, Version };
 struct OptionResult {
   bool ok = true;
   int exit_code = 0;
   const char* message = nullptr;
+  OptionAction action = OptionAction::Run;
 };
 
 // First pass over args (args[0] is the program path): sets the options and

@@ -7,6 +7,7 @@
 #include "core/file_entry.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/usage.h"
 #include "core/version.h"
 #include "driver/command_line.h"
 #include "driver/identify_file.h"
@@ -149,6 +150,14 @@ int run_program(const std::vector<std::string>& raw_args) {
   bool have_start_dir = start_dir.save().ok();
 
   OptionResult result = read_options(args, options);
+  if (result.action == OptionAction::Help) {
+    console.out(Report().text(usage_text(options.program_name)));
+    return 0;
+  }
+  if (result.action == OptionAction::Version) {
+    console.out(Report().text("Pixolan (").bytes(options.program_name).text(") Ver.").text(VERSION).text("\n"));
+    return 0;
+  }
   if (!result.ok) {
     console.err_text(result.message);
     return result.exit_code;
