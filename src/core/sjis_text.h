@@ -143,9 +143,12 @@ constexpr uint16_t lookup(uint32_t code_point) {
 
 }  // namespace sjis_detail
 
-template <size_t N>
-consteval SjisText<N> sjis_text(const char (&utf8)[N]) {
-  SjisText<N> out;
+// Capacity 0 sizes the result by the source; a table of texts gives all
+// its texts one capacity (at least the longest source's size).
+template <size_t Capacity = 0, size_t N>
+consteval SjisText<(Capacity != 0 ? Capacity : N)> sjis_text(const char (&utf8)[N]) {
+  static_assert(Capacity == 0 || Capacity >= N, "the capacity is smaller than the text");
+  SjisText<(Capacity != 0 ? Capacity : N)> out;
   for (size_t i = 0; i + 1 < N;) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     if (c < 0x80) {

@@ -8,76 +8,32 @@
 
 namespace {
 
-// The coding process of each start-of-frame marker, in Shift-JIS.
+// The coding process of each start-of-frame marker.
+struct SofLabel {
+  uint32_t code;
+  SjisText<80> text;
+};
+constexpr SofLabel SOF_LABELS[] = {
+    {0xC0, sjis_text<80>("非差分ハフマン符号：基本ＤＣＴ方式 ")},
+    {0xC1, sjis_text<80>("非差分ハフマン符号：拡張シーケンシャルＤＣＴ方式 ")},
+    {0xC2, sjis_text<80>("非差分ハフマン符号：プログレッシブＤＣＴ方式 ")},
+    {0xC3, sjis_text<80>("非差分ハフマン符号：空間（シーケンシャル）可逆方式 ")},
+    {0xC5, sjis_text<80>("非差分ハフマン符号：差分シーケンシャルＤＣＴ方式 ")},
+    {0xC6, sjis_text<80>("非差分ハフマン符号：差分プログレッシブＤＣＴ方式 ")},
+    {0xC7, sjis_text<80>("非差分ハフマン符号：差分空間方式 ")},
+    {0xC9, sjis_text<80>("非差分算術符号：拡張シーケンシャルＤＣＴ方式 ")},
+    {0xCA, sjis_text<80>("非差分算術符号：プログレッシブＤＣＴ方式 ")},
+    {0xCB, sjis_text<80>("非差分算術符号：空間（シーケンシャル）可逆方式 ")},
+    {0xCD, sjis_text<80>("差分算術符号：差分シーケンシャルＤＣＴ方式 ")},
+    {0xCE, sjis_text<80>("差分算術符号：差分プログレッシブＤＣＴ方式 ")},
+    {0xCF, sjis_text<80>("差分算術符号：差分空間方式 ")},
+};
+
+// The label of a start-of-frame marker; null for any other marker.
 const char* sof_label(uint32_t code) {
-  switch (code) {
-    case 0xC0:
-      {
-      static constexpr auto text = sjis_text("非差分ハフマン符号：基本ＤＣＴ方式 ");
-      return text.c_str();
-    }
-    case 0xC1:
-      {
-      static constexpr auto text = sjis_text("非差分ハフマン符号：拡張シーケンシャルＤＣＴ方式 ");
-      return text.c_str();
-    }
-    case 0xC2:
-      {
-      static constexpr auto text = sjis_text("非差分ハフマン符号：プログレッシブＤＣＴ方式 ");
-      return text.c_str();
-    }
-    case 0xC3:
-      {
-      static constexpr auto text = sjis_text("非差分ハフマン符号：空間（シーケンシャル）可逆方式 ");
-      return text.c_str();
-    }
-    case 0xC5:
-      {
-      static constexpr auto text = sjis_text("非差分ハフマン符号：差分シーケンシャルＤＣＴ方式 ");
-      return text.c_str();
-    }
-    case 0xC6:
-      {
-      static constexpr auto text = sjis_text("非差分ハフマン符号：差分プログレッシブＤＣＴ方式 ");
-      return text.c_str();
-    }
-    case 0xC7:
-      {
-      static constexpr auto text = sjis_text("非差分ハフマン符号：差分空間方式 ");
-      return text.c_str();
-    }
-    case 0xC9:
-      {
-      static constexpr auto text = sjis_text("非差分算術符号：拡張シーケンシャルＤＣＴ方式 ");
-      return text.c_str();
-    }
-    case 0xCA:
-      {
-      static constexpr auto text = sjis_text("非差分算術符号：プログレッシブＤＣＴ方式 ");
-      return text.c_str();
-    }
-    case 0xCB:
-      {
-      static constexpr auto text = sjis_text("非差分算術符号：空間（シーケンシャル）可逆方式 ");
-      return text.c_str();
-    }
-    case 0xCD:
-      {
-      static constexpr auto text = sjis_text("差分算術符号：差分シーケンシャルＤＣＴ方式 ");
-      return text.c_str();
-    }
-    case 0xCE:
-      {
-      static constexpr auto text = sjis_text("差分算術符号：差分プログレッシブＤＣＴ方式 ");
-      return text.c_str();
-    }
-    case 0xCF:
-      {
-      static constexpr auto text = sjis_text("差分算術符号：差分空間方式 ");
-      return text.c_str();
-    }
-    default: return nullptr;  // not a start-of-frame marker
-  }
+  for (const SofLabel& label : SOF_LABELS)
+    if (label.code == code) return label.text.c_str();
+  return nullptr;
 }
 
 void report_frame(ProbeContext& ctx, uint32_t code, Input payload) {

@@ -18,41 +18,25 @@ constexpr size_t LEAD_SIZE = 12;    // signature, version, type, machine code
 constexpr size_t HEADER_SIZE = 32;  // the picture header after the 0x1A byte
 constexpr unsigned char COMMENT_END = 0x1A;
 
+struct ScreenMode {
+  unsigned mode;
+  SjisText<40> label;
+};
+constexpr ScreenMode SCREEN_MODES[] = {
+    {0x00, sjis_text<40>("400 ラインアナログ 16 色 ")},
+    {0x01, sjis_text<40>("200 ラインアナログ 16 色 ")},
+    {0x02, sjis_text<40>("400 ラインアナログ 8 色 ")},
+    {0x03, sjis_text<40>("200 ラインアナログ 8 色 ")},
+    {0x06, sjis_text<40>("400 ラインデジタル 8 色 ")},
+    {0x07, sjis_text<40>("200 ラインデジタル 8 色 ")},
+    {0x85, sjis_text<40>("200 ライン固定 256 色 ")},
+};
+constexpr auto UNKNOWN_SCREEN_MODE = sjis_text("不明なスクリーンモード ");
+
 const char* screen_mode_label(unsigned mode) {
-  switch (mode) {
-    case 0x00: {
-      static constexpr auto text = sjis_text("400 ラインアナログ 16 色 ");
-      return text.c_str();
-    }
-    case 0x01: {
-      static constexpr auto text = sjis_text("200 ラインアナログ 16 色 ");
-      return text.c_str();
-    }
-    case 0x02: {
-      static constexpr auto text = sjis_text("400 ラインアナログ 8 色 ");
-      return text.c_str();
-    }
-    case 0x03: {
-      static constexpr auto text = sjis_text("200 ラインアナログ 8 色 ");
-      return text.c_str();
-    }
-    case 0x06: {
-      static constexpr auto text = sjis_text("400 ラインデジタル 8 色 ");
-      return text.c_str();
-    }
-    case 0x07: {
-      static constexpr auto text = sjis_text("200 ラインデジタル 8 色 ");
-      return text.c_str();
-    }
-    case 0x85: {
-      static constexpr auto text = sjis_text("200 ライン固定 256 色 ");
-      return text.c_str();
-    }
-    default: {
-      static constexpr auto text = sjis_text("不明なスクリーンモード ");
-      return text.c_str();
-    }
-  }
+  for (const ScreenMode& m : SCREEN_MODES)
+    if (m.mode == mode) return m.label.c_str();
+  return UNKNOWN_SCREEN_MODE.c_str();
 }
 
 struct FlagLabel {
