@@ -15,6 +15,7 @@ bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& o
   if (!platform::to_local(st.modified, &entry.modified)) entry.modified = std::tm{};
   split_name(entry.name, &entry.base_name, &entry.extension);
   entry.size = st.size;
+  entry.writable = st.writable;
   return identify_data(entry, options, Input(file.data(), file.size()), report);
 }
 

@@ -155,6 +155,36 @@ Result OutputFile::create_new(const std::string& name) {
   return Result::done();
 }
 
+Result OutputFile::open_existing(const std::string& name) {
+  close();
+  int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return last_error();
+  struct stat sb;
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || (sb.st_mode & 0222) == 0) {
+    ::close(fd);
+    return failure(EACCES);
+  }
+  handle_ = fd;
+  size_ = static_cast<uint64_t>(sb.st_size);
+  return Result::done();
+}
+
+Result OutputFile::write_at(uint64_t offset, std::string_view bytes) {
+  if (handle_ < 0) return failure(EBADF);
+  while (!bytes.empty()) {
+    if (int err = fault::before_change()) return failure(err);
+    ssize_t n = ::pwrite(static_cast<int>(handle_), bytes.data(), bytes.size(),
+                         static_cast<off_t>(offset));
+    fault::after_change();
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return last_error();
+    if (n == 0) return failure(EIO);
+    bytes.remove_prefix(static_cast<size_t>(n));
+    offset += static_cast<uint64_t>(n);
+  }
+  return Result::done();
+}
+
 Result OutputFile::write(std::string_view bytes) {
   if (handle_ < 0) return failure(EBADF);
   while (!bytes.empty()) {
