@@ -10,6 +10,7 @@
 #include "driver/command_line.h"
 #include "driver/identify_file.h"
 #include "html/html_page.h"
+#include "platform/input_file.h"
 #include "platform/platform.h"
 #include "rename/counter_file.h"
 #include "rename/rename.h"
@@ -49,13 +50,13 @@ class FileLoop {
   bool handle(const std::string& file_part, const std::string& directory) {
     if (options_.mode == Mode::Info) {
       report_.clear();
-      if (fill_file_entry(entry_, file_part, options_, &report_))
+      if (fill_file_entry(entry_, file_part, options_, &report_, buffer_))
         console_.out(report_);
       else
         console_.out(messages::not_a_picture(file_part));
       return true;
     }
-    if (!fill_file_entry(entry_, file_part, options_, nullptr)) return true;
+    if (!fill_file_entry(entry_, file_part, options_, nullptr, buffer_)) return true;
     enter(directory);
     bool fits = counter_.fits(entry_, options_);
     switch (options_.mode) {
@@ -116,6 +117,7 @@ class FileLoop {
   std::string confirmed_template_;
   FileEntry entry_;
   Report report_;
+  platform::ReadBuffer buffer_;  // the bytes of each small file, one after another
   CounterFile counter_;
   bool loaded_ = false;
   std::string directory_;
