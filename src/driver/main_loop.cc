@@ -133,12 +133,12 @@ std::string current_directory(const std::string& fallback) {
 
 }  // namespace
 
-int run_program(const std::vector<std::string>& raw_args) {
+int run_program(ArgumentList args) {
   Options options;
   options.name_encoding = platform::name_encoding();
-  std::vector<std::string> args = expand_arguments(raw_args, options.name_encoding);
+  expand_arguments(args, options.name_encoding);
   options.program_name =
-      platform::program_name_of(args.empty() ? std::string() : args[0], options.name_encoding);
+      platform::program_name_of(args.empty() ? std::string() : std::string(args[0]), options.name_encoding);
   options.mode = mode_of_program(options.program_name);
   // Only the character set follows the locale: UTF-8 terminals get the
   // program's texts as UTF-8; anything else gets the Shift-JIS bytes.
@@ -184,7 +184,10 @@ int run_program(const std::vector<std::string>& raw_args) {
   HtmlPage page(options.page_file_name, options.program_name);
   FileLoop loop(options, console, undo, page, confirmed_template);
   int exit_code = 0;
-  for (const std::string& arg : file_arguments(args)) {
+  bool stop = false;
+  for_each_file_argument(args, [&](std::string_view word) {
+    std::string arg(word);
+    if (stop) return;
     std::string dir, file;
     platform::split_path(arg, options.name_encoding, &dir, &file);
     std::string key = start_key;
@@ -198,7 +201,7 @@ int run_program(const std::vector<std::string>& raw_args) {
           console.out(messages::not_a_picture(file));
         else
           console.err(messages::name_error(dir, entered.text));
-        continue;
+        return;
       }
       if (options.mode != Mode::Info) key = current_directory(dir);
     }
@@ -206,9 +209,9 @@ int run_program(const std::vector<std::string>& raw_args) {
     if (!dir.empty()) start_dir.restore();
     if (!go_on) {
       exit_code = 3;
-      break;
+      stop = true;
     }
-  }
+  });
 
   undo.close();
   if (exit_code == 0) {
