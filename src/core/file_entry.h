@@ -42,6 +42,7 @@ struct FileEntry {
   int64_t height = 0;
   std::tm modified{};
   int64_t size = 0;
+  bool writable = true;  // the owner may write it (status read when it was opened)
   // The time the picture was taken (Exif), when it is used for the name;
   // with date source 2 it becomes the file's time once renamed.
   bool has_taken_time = false;

@@ -29,14 +29,14 @@ static OptionResult fail(int code, const char* message) {
   return OptionResult{false, code, message};
 }
 
-OptionResult read_options(const std::vector<std::string>& args, Options& options) {
+OptionResult read_options(const ArgumentList& args, Options& options) {
   options.name_template.clear();
   options.template_from_file = true;
   int templates = 0;
   bool started_as_rename = same_letters(options.program_name, "diziv");
 
   for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    std::string_view arg = args[i];
     if (arg.empty() || arg[0] != '-') continue;
     char letter = arg.size() > 1 ? arg[1] : '\0';
     if (arg == "--help" || arg == "--version") {
@@ -97,36 +97,40 @@ OptionResult read_options(const std::vector<std::string>& args, Options& options
   return OptionResult{};
 }
 
-std::vector<std::string> file_arguments(const std::vector<std::string>& args) {
+std::vector<std::string> file_arguments(const ArgumentList& args) {
   std::vector<std::string> files;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!arg.empty() && arg[0] == '-') {
-      if (arg.size() > 1 && arg[1] == 'f') ++i;  // its template
-      continue;
-    }
-    files.push_back(arg);
-  }
+  for_each_file_argument(args, [&](std::string_view arg) { files.emplace_back(arg); });
   return files;
 }
 
-std::vector<std::string> expand_arguments(const std::vector<std::string>& args,
-                                          platform::Encoding encoding) {
+namespace {
+
+// Whether args[i] is a file argument with a wildcard.
+bool is_pattern(const ArgumentList& args, size_t i) {
+  std::string_view arg = args[i];
+  bool option = !arg.empty() && arg[0] == '-';
+  bool pattern = arg.find_first_of("*?") != std::string_view::npos;
+  // The template after -f is never a file pattern.
+  bool is_template =
+      i > 0 && args[i - 1].size() > 1 && args[i - 1][0] == '-' && args[i - 1][1] == 'f';
+  return i > 0 && !option && pattern && !is_template;
+}
+
+}  // namespace
+
+void expand_arguments(ArgumentList& args, platform::Encoding encoding) {
+  size_t first = 0;
+  while (first < args.size() && !is_pattern(args, first)) ++first;
+  if (first == args.size()) return;
   std::vector<std::string> out;
   out.reserve(args.size());
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    bool option = !arg.empty() && arg[0] == '-';
-    bool pattern = arg.find_first_of("*?") != std::string::npos;
-    // The template after -f is never a file pattern.
-    bool is_template = i > 0 && args[i - 1].size() > 1 && args[i - 1][0] == '-' &&
-                       args[i - 1][1] == 'f';
-    if (i == 0 || option || !pattern || is_template) {
-      out.push_back(arg);
+    if (!is_pattern(args, i)) {
+      out.emplace_back(args[i]);
       continue;
     }
-    for (std::string& name : platform::expand_wildcard(arg, encoding))
+    for (std::string& name : platform::expand_wildcard(std::string(args[i]), encoding))
       out.push_back(std::move(name));
   }
-  return out;
+  args = ArgumentList(std::move(out));
 }

@@ -1,21 +1,38 @@
 #include "driver/identify_file.h"
 
 #include "formats/probe.h"
-#include "platform/input_file.h"
 #include "platform/platform.h"
 #include "rename/picture_date.h"
 
 bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& options,
-                     Report* report) {
-  entry = FileEntry{};
-  entry.name = name;
+                     Report* report, platform::ReadBuffer& buffer) {
   platform::InputFile file;
   platform::FileStatus st;
-  if (!file.open(name, &st).ok()) return false;
-  if (!platform::to_local(st.modified, &entry.modified)) entry.modified = std::tm{};
-  split_name(entry.name, &entry.base_name, &entry.extension);
-  entry.size = st.size;
-  return identify_data(entry, options, Input(file.data(), file.size()), report);
+  if (!file.open(name, &st, &buffer).ok()) {
+    entry = FileEntry{};
+    entry.name = name;
+    return false;
+  }
+  return identify_open_file(entry, name, file, st, options, report);
+}
+
+bool identify_open_file(FileEntry& entry, const std::string& name, platform::InputFile& file,
+                        const platform::FileStatus& st, const Options& options, Report* report) {
+  bool found = false;
+  int pass = 0;
+  file.read([&](const unsigned char* data, size_t size) {
+    // Called again only when the file was cut short while it was read:
+    // everything found the first time is dropped.
+    if (pass++ > 0 && report != nullptr) report->clear();
+    entry = FileEntry{};
+    entry.name = name;
+    if (!platform::to_local(st.modified, &entry.modified)) entry.modified = std::tm{};
+    split_name(entry.name, &entry.base_name, &entry.extension);
+    entry.size = st.size;
+    entry.writable = st.writable;
+    found = identify_data(entry, options, Input(data, size), report);
+  });
+  return found;
 }
 
 bool identify_data(FileEntry& entry, const Options& options, const Input& whole, Report* report) {

@@ -8,13 +8,21 @@
 #include "core/options.h"
 #include "core/report.h"
 #include "formats/input.h"
+#include "platform/input_file.h"
 
 // Starts a fresh entry for `name` (a file of the current directory), reads
-// the file once and offers it to the readers. True when it is a regular
+// the file once (a small one into `buffer`, which the caller keeps from
+// file to file) and offers it to the readers. True when it is a regular
 // file that a reader recognised. `report` (may be null) receives the
 // report line; in Rename mode the picture's date is applied to the entry.
 bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& options,
-                     Report* report);
+                     Report* report, platform::ReadBuffer& buffer);
+
+// The same for a file already opened, whose status is `st`. Should the
+// file be cut short while it is read, the entry and the report (cleared)
+// are about what it still holds.
+bool identify_open_file(FileEntry& entry, const std::string& name, platform::InputFile& file,
+                        const platform::FileStatus& st, const Options& options, Report* report);
 
 // Offers bytes already read (the whole file) to the readers and fills the
 // entry's facts from what the one that took them found.

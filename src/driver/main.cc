@@ -1,5 +1,5 @@
 #include "driver/main_loop.h"
 
 int main(int argc, char** argv) {
-  return run_program(std::vector<std::string>(argv, argv + argc));
+  return run_program(ArgumentList(argc, argv));
 }

@@ -12,6 +12,7 @@
 #include "driver/command_line.h"
 #include "driver/identify_file.h"
 #include "html/html_page.h"
+#include "platform/input_file.h"
 #include "platform/platform.h"
 #include "rename/counter_file.h"
 #include "rename/rename.h"
@@ -51,13 +52,13 @@ class FileLoop {
   bool handle(const std::string& file_part, const std::string& directory) {
     if (options_.mode == Mode::Info) {
       report_.clear();
-      if (fill_file_entry(entry_, file_part, options_, &report_))
+      if (fill_file_entry(entry_, file_part, options_, &report_, buffer_))
         console_.out(report_);
       else
         console_.out(messages::not_a_picture(file_part));
       return true;
     }
-    if (!fill_file_entry(entry_, file_part, options_, nullptr)) return true;
+    if (!fill_file_entry(entry_, file_part, options_, nullptr, buffer_)) return true;
     enter(directory);
     bool fits = counter_.fits(entry_, options_);
     switch (options_.mode) {
@@ -118,6 +119,7 @@ class FileLoop {
   std::string confirmed_template_;
   FileEntry entry_;
   Report report_;
+  platform::ReadBuffer buffer_;  // the bytes of each small file, one after another
   CounterFile counter_;
   bool loaded_ = false;
   std::string directory_;
@@ -133,12 +135,12 @@ std::string current_directory(const std::string& fallback) {
 
 }  // namespace
 
-int run_program(const std::vector<std::string>& raw_args) {
+int run_program(ArgumentList args) {
   Options options;
   options.name_encoding = platform::name_encoding();
-  std::vector<std::string> args = expand_arguments(raw_args, options.name_encoding);
+  expand_arguments(args, options.name_encoding);
   options.program_name =
-      platform::program_name_of(args.empty() ? std::string() : args[0], options.name_encoding);
+      platform::program_name_of(args.empty() ? std::string() : std::string(args[0]), options.name_encoding);
   options.mode = mode_of_program(options.program_name);
   // Only the character set follows the locale: UTF-8 terminals get the
   // program's texts as UTF-8; anything else gets the Shift-JIS bytes.
@@ -192,7 +194,10 @@ int run_program(const std::vector<std::string>& raw_args) {
   HtmlPage page(options.page_file_name, options.program_name);
   FileLoop loop(options, console, undo, page, confirmed_template);
   int exit_code = 0;
-  for (const std::string& arg : file_arguments(args)) {
+  bool stop = false;
+  for_each_file_argument(args, [&](std::string_view word) {
+    std::string arg(word);
+    if (stop) return;
     std::string dir, file;
     platform::split_path(arg, options.name_encoding, &dir, &file);
     std::string key = start_key;
@@ -206,7 +211,7 @@ int run_program(const std::vector<std::string>& raw_args) {
           console.out(messages::not_a_picture(file));
         else
           console.err(messages::name_error(dir, entered.text));
-        continue;
+        return;
       }
       if (options.mode != Mode::Info) key = current_directory(dir);
     }
@@ -214,9 +219,9 @@ int run_program(const std::vector<std::string>& raw_args) {
     if (!dir.empty()) start_dir.restore();
     if (!go_on) {
       exit_code = 3;
-      break;
+      stop = true;
     }
-  }
+  });
 
   undo.close();
   if (exit_code == 0) {

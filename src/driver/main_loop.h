@@ -4,5 +4,8 @@
 #include <string>
 #include <vector>
 
-// args[0] is the program's path. Returns the exit code.
-int run_program(const std::vector<std::string>& args);
+#include "driver/command_line.h"
+
+// args[0] is the program's path. Returns the exit code. The list is the
+// run's one copy of the arguments: it is taken, not copied.
+int run_program(ArgumentList args);

@@ -1,35 +1,74 @@
-// The bytes of one picture file, opened once per argument: mapped
-// read-only into memory, or read when it cannot be mapped. The file's
-// status comes from the same open file, so it cannot belong to another.
+// The bytes of one picture file, opened once per argument. A small file is
+// read into a buffer that the caller owns and lends for every file, so
+// that no memory is mapped or allocated per file; a large one is mapped
+// read-only, so that its pages are the system's cache and not the
+// program's memory. The file's status comes from the same open file, so
+// it cannot belong to another.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/platform.h"
 
 namespace platform {
 
+// The reusable buffer for small files. It grows to the largest small file
+// read and keeps that size.
+class ReadBuffer {
+ public:
+  // Room for `size` bytes; the old bytes are not kept.
+  unsigned char* room(size_t size);
+
+ private:
+  std::unique_ptr<unsigned char[]> bytes_;
+  size_t capacity_ = 0;
+};
+
 class InputFile {
  public:
+  // Files of this size and larger are mapped, smaller ones read.
+  static constexpr size_t MAP_THRESHOLD = 256 * 1024;
+
   InputFile() = default;
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // Opens a regular file and makes its bytes available; fills `status`.
-  // Fails for anything else (directories, pipes: never waited on).
-  Result open(const std::string& name, FileStatus* status);
+  // Opens a regular file and makes its bytes available, reading a small
+  // one into `buffer` (which must outlive the use of the bytes); fills
+  // `status`. Fails for anything else (directories, pipes: never waited
+  // on).
+  Result open(const std::string& name, FileStatus* status, ReadBuffer* buffer);
   void close();
+
+  // Calls `reader(data, size)` with the file's bytes. A mapped file that
+  // another process cuts short meanwhile would fault on the pages past its
+  // new end: those read as zeros instead, and `reader` is called again
+  // with the bytes the file still holds, so that what it finds is about
+  // the file as it now is. The last call's findings stand.
+  template <typename Reader>
+  void read(Reader&& reader) {
+    read_guarded(
+        [](void* r, const unsigned char* data, size_t size) {
+          (*static_cast<std::remove_reference_t<Reader>*>(r))(data, size);
+        },
+        &reader);
+  }
 
   const unsigned char* data() const { return data_; }
   size_t size() const { return size_; }
 
  private:
+  void read_guarded(void (*call)(void*, const unsigned char*, size_t), void* reader);
+
   const unsigned char* data_ = nullptr;
-  size_t size_ = 0;
-  bool mapped_ = false;
-  std::string copy_;  // used when the file cannot be mapped
+  size_t size_ = 0;          // bytes offered to readers
+  size_t mapped_size_ = 0;   // 0 when the bytes are in the buffer
+  intptr_t handle_ = -1;     // kept open while mapped
+  std::string copy_;         // a large file that cannot be mapped
 };
 
 }  // namespace platform

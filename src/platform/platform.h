@@ -91,8 +91,15 @@ class OutputFile {
 
   // Creates `name`; fails with is_exists_error when the name is taken.
   Result create_new(const std::string& name);
+  // Opens an existing regular file for writing in place: neither created
+  // nor cut. Fails (EACCES) when no one has write permission on it, also
+  // when the process could write it anyway (run as root).
+  Result open_existing(const std::string& name);
   // Writes all of `bytes` at the end of what was written.
   Result write(std::string_view bytes);
+  // Writes all of `bytes` at `offset`, leaving the other bytes and the
+  // position of write() as they are. A file-changing call like write().
+  Result write_at(uint64_t offset, std::string_view bytes);
   // Cuts the file back to its first `size` bytes.
   Result truncate(uint64_t size);
   Result close();

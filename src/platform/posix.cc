@@ -155,6 +155,36 @@ Result OutputFile::create_new(const std::string& name) {
   return Result::done();
 }
 
+Result OutputFile::open_existing(const std::string& name) {
+  close();
+  int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return last_error();
+  struct stat sb;
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || (sb.st_mode & 0222) == 0) {
+    ::close(fd);
+    return failure(EACCES);
+  }
+  handle_ = fd;
+  size_ = static_cast<uint64_t>(sb.st_size);
+  return Result::done();
+}
+
+Result OutputFile::write_at(uint64_t offset, std::string_view bytes) {
+  if (handle_ < 0) return failure(EBADF);
+  while (!bytes.empty()) {
+    if (int err = fault::before_change()) return failure(err);
+    ssize_t n = ::pwrite(static_cast<int>(handle_), bytes.data(), bytes.size(),
+                         static_cast<off_t>(offset));
+    fault::after_change();
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return last_error();
+    if (n == 0) return failure(EIO);
+    bytes.remove_prefix(static_cast<size_t>(n));
+    offset += static_cast<uint64_t>(n);
+  }
+  return Result::done();
+}
+
 Result OutputFile::write(std::string_view bytes) {
   if (handle_ < 0) return failure(EBADF);
   while (!bytes.empty()) {
@@ -326,9 +356,50 @@ Encoding name_encoding() {
   return utf8 ? Encoding::Utf8 : Encoding::ShiftJis;
 }
 
+unsigned char* ReadBuffer::room(size_t size) {
+  if (size > capacity_) {
+    bytes_.reset(new unsigned char[size]);
+    capacity_ = size;
+  }
+  return bytes_.get();
+}
+
+namespace {
+
+// The mapping that a read is going over, for the SIGBUS handler. A signal
+// handler reaches nothing but static storage; this pointer is set only
+// while a mapped file's bytes are being read (InputFile::read_guarded) and
+// is the one piece of state of this kind.
+struct GuardedMapping {
+  uintptr_t begin = 0;
+  uintptr_t end = 0;
+  uintptr_t page = 4096;
+  volatile sig_atomic_t cut = 0;  // a page past the file's end was touched
+};
+thread_local GuardedMapping* guarded_mapping = nullptr;
+
+// Reading a mapped page past the end of a file that was cut short raises
+// SIGBUS. Inside the guarded mapping the page is replaced by one of zeros
+// and the read goes on; anywhere else the signal keeps its default action.
+void on_bus_error(int, siginfo_t* info, void*) {
+  GuardedMapping* m = guarded_mapping;
+  uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+  if (m != nullptr && at >= m->begin && at < m->end) {
+    void* page = reinterpret_cast<void*>(at & ~(m->page - 1));
+    if (::mmap(page, m->page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED) {
+      m->cut = 1;
+      return;
+    }
+  }
+  ::signal(SIGBUS, SIG_DFL);  // the fault comes again and ends the process
+}
+
+}  // namespace
+
 InputFile::~InputFile() { close(); }
 
-Result InputFile::open(const std::string& name, FileStatus* status) {
+Result InputFile::open(const std::string& name, FileStatus* status, ReadBuffer* buffer) {
   close();
   *status = FileStatus{};
   // Non-blocking, so that a pipe put in a file's place never hangs the run.
@@ -346,36 +417,71 @@ Result InputFile::open(const std::string& name, FileStatus* status) {
     return failure(EISDIR);
   }
   size_t size = static_cast<size_t>(sb.st_size);
-  if (size > 0) {
-    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (size >= MAP_THRESHOLD) {
+    // MAP_POPULATE: the pages are entered in one go, not fault by fault.
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (p != MAP_FAILED) {
       data_ = static_cast<const unsigned char*>(p);
-      size_ = size;
-      mapped_ = true;
-    } else {
-      // Read it instead, in pieces, up to what the file now holds.
-      copy_.clear();
-      char buf[65536];
-      for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        copy_.append(buf, static_cast<size_t>(n));
-      }
-      data_ = reinterpret_cast<const unsigned char*>(copy_.data());
-      size_ = copy_.size();
+      size_ = mapped_size_ = size;
+      handle_ = fd;  // kept, to learn the size again should the file shrink
+      return Result::done();
     }
   }
+  // Read, up to the size seen or what the file now holds when it shrank.
+  unsigned char* to = size < MAP_THRESHOLD ? buffer->room(size) : nullptr;
+  if (to == nullptr) copy_.resize(size);  // a large file that cannot be mapped
+  if (to == nullptr) to = reinterpret_cast<unsigned char*>(copy_.data());
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, to + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
   ::close(fd);
+  data_ = to;
+  size_ = got;
   return Result::done();
 }
 
+void InputFile::read_guarded(void (*call)(void*, const unsigned char*, size_t), void* reader) {
+  if (mapped_size_ == 0) {
+    call(reader, data_, size_);
+    return;
+  }
+  GuardedMapping mapping;
+  mapping.begin = reinterpret_cast<uintptr_t>(data_);
+  mapping.end = mapping.begin + mapped_size_;
+  mapping.page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  struct sigaction action {}, old_action {};
+  action.sa_sigaction = on_bus_error;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGBUS, &action, &old_action);
+  guarded_mapping = &mapping;
+  // A file that keeps shrinking is followed a few times; the last reading
+  // stands (pages it lost read as zeros).
+  for (int pass = 0; pass < 4; ++pass) {
+    mapping.cut = 0;
+    call(reader, data_, size_);
+    struct stat sb;
+    if (!mapping.cut || ::fstat(static_cast<int>(handle_), &sb) != 0) break;
+    size_t now = sb.st_size < 0 ? 0 : static_cast<size_t>(sb.st_size);
+    if (now >= size_) break;
+    size_ = now;
+  }
+  guarded_mapping = nullptr;
+  ::sigaction(SIGBUS, &old_action, nullptr);
+}
+
 void InputFile::close() {
-  if (mapped_) ::munmap(const_cast<unsigned char*>(data_), size_);
-  mapped_ = false;
+  if (mapped_size_ != 0) ::munmap(const_cast<unsigned char*>(data_), mapped_size_);
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = -1;
+  mapped_size_ = 0;
   data_ = nullptr;
   size_ = 0;
-  copy_.clear();
+  std::string().swap(copy_);
 }
 
 }  // namespace platform

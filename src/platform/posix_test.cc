@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/input_file.h"
 #include "platform/platform.h"
@@ -58,21 +60,81 @@ TEST_F(InScratchDir, RenameNeverReplacesAnExistingFile) {
 TEST_F(InScratchDir, InputFileSeesTheWholeFile) {
   write("empty", "");
   write("data", "0123456789");
+  platform::ReadBuffer buffer;
   platform::InputFile file;
   platform::FileStatus st;
-  EXPECT_FALSE(file.open("missing", &st).ok());
+  EXPECT_FALSE(file.open("missing", &st, &buffer).ok());
   EXPECT_FALSE(st.exists);
-  ASSERT_TRUE(file.open("empty", &st).ok());
+  ASSERT_TRUE(file.open("empty", &st, &buffer).ok());
   EXPECT_EQ(file.size(), 0u);
-  ASSERT_TRUE(file.open("data", &st).ok());
+  ASSERT_TRUE(file.open("data", &st, &buffer).ok());
   ASSERT_EQ(file.size(), 10u);
   EXPECT_EQ(st.size, 10);
   EXPECT_TRUE(st.regular);
   EXPECT_EQ(file.data()[9], '9');
   std::filesystem::create_directory("sub");
-  EXPECT_FALSE(file.open("sub", &st).ok());
+  EXPECT_FALSE(file.open("sub", &st, &buffer).ok());
   ASSERT_EQ(mkfifo("pipe", 0600), 0);
-  EXPECT_FALSE(file.open("pipe", &st).ok());  // refused at once, not waited on
+  EXPECT_FALSE(file.open("pipe", &st, &buffer).ok());  // refused at once, not waited on
+}
+
+// Bytes that tell every position apart, so that a stale byte shows.
+std::string numbered_bytes(size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed) >> 3);
+  return bytes;
+}
+
+TEST_F(InScratchDir, InputFileSmallReadLargeMappedInAnyOrder) {
+  const size_t T = platform::InputFile::MAP_THRESHOLD;
+  struct Case {
+    const char* name;
+    size_t size;
+  } cases[] = {{"big", 3 * T + 17}, {"small", 1000},  {"tiny", 3},
+               {"edge", T - 1},     {"at", T},         {"small2", 999},
+               {"big2", T + 5},     {"empty", 0},      {"mid", T / 2}};
+  unsigned seed = 0;
+  for (const Case& c : cases) write(c.name, numbered_bytes(c.size, ++seed));
+  platform::ReadBuffer buffer;  // one buffer for all, as a run uses it
+  seed = 0;
+  for (const Case& c : cases) {
+    platform::InputFile file;
+    platform::FileStatus st;
+    ASSERT_TRUE(file.open(c.name, &st, &buffer).ok()) << c.name;
+    std::string seen;
+    int calls = 0;
+    file.read([&](const unsigned char* data, size_t size) {
+      ++calls;
+      seen.assign(reinterpret_cast<const char*>(data), size);
+    });
+    EXPECT_EQ(calls, 1) << c.name;
+    EXPECT_TRUE(seen == numbered_bytes(c.size, ++seed)) << c.name;
+  }
+}
+
+TEST_F(InScratchDir, MappedFileCutShortWhileReadIsReadAgainAsItNowIs) {
+  // Large enough to be mapped; cut to a size inside its second page from
+  // the reader itself, so that the cut comes at a known point of the read.
+  const size_t size = platform::InputFile::MAP_THRESHOLD * 2;
+  const size_t kept = 5000;
+  std::string bytes = numbered_bytes(size, 7);
+  write("shrinks", bytes);
+  platform::ReadBuffer buffer;
+  platform::InputFile file;
+  platform::FileStatus st;
+  ASSERT_TRUE(file.open("shrinks", &st, &buffer).ok());
+  std::vector<size_t> sizes;
+  std::string last;
+  file.read([&](const unsigned char* data, size_t n) {
+    sizes.push_back(n);
+    if (sizes.size() == 1) std::filesystem::resize_file("shrinks", kept);
+    // Touches every byte, those past the new end too on the first pass.
+    std::string seen(reinterpret_cast<const char*>(data), n);
+    last = seen;
+  });
+  EXPECT_EQ(sizes, (std::vector<size_t>{size, kept}));
+  EXPECT_TRUE(last == bytes.substr(0, kept));
+  EXPECT_EQ(st.size, static_cast<int64_t>(size));  // the status as it was opened
 }
 
 TEST_F(InScratchDir, OutputFileIsCreatedOnlyWhenNew) {

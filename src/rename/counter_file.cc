@@ -84,6 +84,7 @@ CounterLine parse_counter_line(std::string_view line) {
 }
 
 void CounterFile::load(const Options& options) {
+  in_place_.reset();
   file_name_ = options.counter_file_name;
   save_error_reported_ = false;
   remove_leftovers(file_name_);
@@ -159,49 +160,108 @@ int CounterFile::next() {
   return counter_;
 }
 
+std::string CounterFile::render() const {
+  std::string out;
+  std::string run_line = "\"" + template_ + "\"\t";
+  if (source_.empty()) return run_line + counter_digits(counter_) + "\r\n";
+  std::string_view kept_comment;
+  bool have_comment = false;
+  bool open_line = false;     // the last line copied had no line end
+  bool open_line_cr = false;  // ... and ends in CR
+  out.reserve(content_.size() + run_line.size() + 16);
+  for_each_line(content_, [&](std::string_view text, bool ended) {
+    CounterLine line = parse_counter_line(text);
+    if (line.has_template && line.name_template == template_) {
+      if (line.has_comment) {
+        kept_comment = line.comment;
+        have_comment = true;
+      }
+      return true;
+    }
+    out += text;
+    if (ended) out += '\n';
+    open_line = !ended;
+    open_line_cr = !text.empty() && text.back() == '\r';
+    return true;
+  });
+  // Text copied without a line end keeps its own line.
+  if (open_line) out += open_line_cr ? "\n" : "\r\n";
+  out += run_line + "\"-\"\t" + counter_digits(counter_) + "\t";
+  if (have_comment) out += kept_comment;
+  out += "\r\n";
+  return out;
+}
+
+// Two ways to store the count, chosen by how the new bytes differ from
+// the bytes the file holds (content_, which this run wrote or read last):
+//
+// In place, when the new content has the same length and every byte that
+// differs lies within one 4 KiB page of the file (in practice: the line of
+// the template is already the file's last one, in the layout a save gives
+// it, and the count keeps its number of digits). The differing bytes go to
+// the file in one positioned write through a descriptor kept open for the
+// directory. That is safe against a kill at any moment: the file's length
+// and every other byte stay as they are, and a write to a regular file is
+// copied to the page cache page by page, so a signal can cut it short only
+// between pages; a write within one page has happened entirely or not at
+// all when the process dies. Readers that come later see the old count or
+// the new one, each in a whole line.
+//
+// Rewritten otherwise (a line is added, moved or changes its length; the
+// file came from the backup; it cannot be opened for writing in place):
+// the new content goes to a temporary file that then replaces the counter
+// file in one step, so a kill leaves either the old file or the new one.
+//
+// Either way the count is saved before the rename it numbers, so a kill
+// between the two skips a number, never gives one out twice. (Power loss
+// is outside this: nothing is synced.)
 platform::Result CounterFile::save() {
   // A file that cannot be read is never replaced by one without its lines.
   if (!source_.empty() && !readable_) return read_error_;
 
-  std::string out;
-  std::string run_line = "\"" + template_ + "\"\t";
-  if (source_.empty()) {
-    out = run_line + counter_digits(counter_) + "\r\n";
-  } else {
-    std::string_view kept_comment;
-    bool have_comment = false;
-    bool open_line = false;     // the last line copied had no line end
-    bool open_line_cr = false;  // ... and ends in CR
-    for_each_line(content_, [&](std::string_view text, bool ended) {
-      CounterLine line = parse_counter_line(text);
-      if (line.has_template && line.name_template == template_) {
-        if (line.has_comment) {
-          kept_comment = line.comment;
-          have_comment = true;
-        }
-        return true;
-      }
-      out += text;
-      if (ended) out += '\n';
-      open_line = !ended;
-      open_line_cr = !text.empty() && text.back() == '\r';
-      return true;
-    });
-    // Text copied without a line end keeps its own line.
-    if (open_line) out += open_line_cr ? "\n" : "\r\n";
-    out += run_line + "\"-\"\t" + counter_digits(counter_) + "\t";
-    if (have_comment) out += kept_comment;
-    out += "\r\n";
+  std::string out = render();
+  if (source_ == file_name_ && out.size() == content_.size()) {
+    size_t first = 0;
+    while (first < out.size() && out[first] == content_[first]) ++first;
+    size_t last = out.size();
+    while (last > first && out[last - 1] == content_[last - 1]) --last;
+    constexpr size_t PAGE = 4096;
+    if (first == last || first / PAGE == (last - 1) / PAGE) {
+      std::optional<platform::Result> r = write_in_place(out, first, last);
+      if (r) return *r;
+    }
   }
+  return rewrite(std::move(out));
+}
 
+std::optional<platform::Result> CounterFile::write_in_place(const std::string& out, size_t first,
+                                                            size_t last) {
+  if (!in_place_) {
+    // A counter file that no one may write is left as it is.
+    if (platform::has_no_write_bits(file_name_)) return platform::failure(EACCES);
+    auto file = std::make_unique<platform::OutputFile>();
+    // Not a regular file of ours to write (a link, owned by another
+    // user): the rewrite replaces it, as it always did.
+    if (!file->open_existing(file_name_).ok() || file->size() != content_.size())
+      return std::nullopt;
+    in_place_ = std::move(file);
+  }
+  if (first < last) {
+    platform::Result r =
+        in_place_->write_at(first, std::string_view(out).substr(first, last - first));
+    if (!r.ok()) return r;  // one page: nothing of it was written
+    content_.replace(first, last - first, out, first, last - first);
+  }
+  return platform::Result::done();
+}
+
+platform::Result CounterFile::rewrite(std::string out) {
   // A counter file that no one may write is left as it is.
   if (source_ == file_name_ && platform::has_no_write_bits(file_name_))
     return platform::failure(EACCES);
+  // The descriptor of an in-place write would keep the replaced file.
+  in_place_.reset();
 
-  // The new content goes to a temporary file that then replaces the
-  // counter file in one step: a kill at any moment leaves either the old
-  // file or the new one, whole. The count is saved before the rename it
-  // numbers, so a kill between the two skips a number, never reuses one.
   platform::OutputFile file;
   std::string temp_name = temporary_name(file_name_, platform::process_id());
   platform::Result r = file.create_new(temp_name);

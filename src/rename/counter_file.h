@@ -9,6 +9,8 @@
 // quote. Other lines are kept unchanged. Lines end in CR LF.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,7 +31,8 @@ struct CounterLine {
 CounterLine parse_counter_line(std::string_view line);
 
 // The counter file of the current directory, read once when the run first
-// works there and kept in memory; every save rewrites it from that copy.
+// works there and kept in memory; every save writes it from that copy, in
+// place when only the digits of the count change, else by a rewrite.
 // Loading removes the temporary files that killed runs left behind.
 class CounterFile {
  public:
@@ -54,9 +57,12 @@ class CounterFile {
   // Adds 1 to the counter (it stops at the largest int) and returns it.
   int next();
 
-  // Stores the template and counter, replacing the file in one step
-  // through a temporary file beside it. On failure the old file is intact;
-  // a file without write bits for anyone is never replaced.
+  // Stores the template and counter: the bytes of the count written in
+  // place when nothing else changes and they lie within one page of the
+  // file, else the whole file replaced in one step through a temporary
+  // file beside it (counter_file.cc says why both are safe). On failure
+  // the old file is intact; a file without write bits for anyone is never
+  // written.
   platform::Result save();
 
   // A failed save is reported once per directory: true the first time.
@@ -68,6 +74,14 @@ class CounterFile {
   const std::string& file_name() const { return file_name_; }
 
  private:
+  // The file's content with the template's line at its end and the count.
+  std::string render() const;
+  // Writes out[first, last) over the same bytes of the file; no value when
+  // the file cannot be written in place and must be rewritten.
+  std::optional<platform::Result> write_in_place(const std::string& out, size_t first,
+                                                 size_t last);
+  platform::Result rewrite(std::string out);
+
   std::string file_name_;
   std::string source_;   // the file the lines came from; empty when none
   std::string content_;  // its bytes
@@ -76,4 +90,7 @@ class CounterFile {
   bool save_error_reported_ = false;
   std::string template_;
   int counter_ = 0;
+  // Open for in-place writes from the first one in the directory until a
+  // rewrite replaces the file or the run leaves the directory.
+  std::unique_ptr<platform::OutputFile> in_place_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -35,6 +36,10 @@ class CounterFileTest : public ::testing::Test {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+  }
+  ino_t inode(const std::string& name) const {
+    struct stat sb;
+    return ::stat(path(name).c_str(), &sb) == 0 ? sb.st_ino : 0;
   }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
@@ -179,6 +184,75 @@ TEST_F(CounterFileTest, LeftoversOfAnInterruptedRewrite) {
   count_one();
   EXPECT_EQ(counter_.counter(), 43);
   EXPECT_EQ(read("diziv.CNT.old"), "\"%D-%b-img%x.%e\"\t000500\r\n");
+}
+
+// How a save stored the count: in place keeps the file (its inode), the
+// rewrite replaces it by a new one.
+enum class Way { InPlace, Rewrite };
+
+TEST_F(CounterFileTest, InPlaceAndRewriteGiveTheSameBytes) {
+  // A comment line of `n` bytes, CR LF included.
+  auto comment_line = [](size_t n) { return "// " + std::string(n - 5, '.') + "\r\n"; };
+  struct Step {
+    Way way;
+    const char* expected_tail;  // the file's bytes after the save, after `before`
+  };
+  struct Case {
+    const char* what;
+    std::string before;  // the file at the start; "" for none
+    const char* f_template;  // nullptr: the template from the file
+    std::vector<Step> steps;  // one save each, all in one run
+  } cases[] = {
+      {"new file, then its layout, then only the digits", "", nullptr,
+       {{Way::Rewrite, "\"%D-%b-img%x.%e\"\t000001\r\n"},
+        {Way::Rewrite, "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n"},
+        {Way::InPlace, "\"%D-%b-img%x.%e\"\t\"-\"\t000003\t\r\n"},
+        {Way::InPlace, "\"%D-%b-img%x.%e\"\t\"-\"\t000004\t\r\n"}}},
+      {"last line with a comment", "// top\r\n\"A%n.%e\"\t\"-\"\t000009\t// mine\r\n", "A%n.%e",
+       {{Way::InPlace, "// top\r\n\"A%n.%e\"\t\"-\"\t000010\t// mine\r\n"},
+        {Way::InPlace, "// top\r\n\"A%n.%e\"\t\"-\"\t000011\t// mine\r\n"}}},
+      {"the count gets a digit more", "\"A%n.%e\"\t\"-\"\t999998\t\r\n", "A%n.%e",
+       {{Way::InPlace, "\"A%n.%e\"\t\"-\"\t999999\t\r\n"},
+        {Way::Rewrite, "\"A%n.%e\"\t\"-\"\t1000000\t\r\n"},
+        {Way::InPlace, "\"A%n.%e\"\t\"-\"\t1000001\t\r\n"}}},
+      // Same length and every change within the first page: even a line
+      // that moves is one write in place.
+      {"the line moves to the end", "\"A%n.%e\"\t\"-\"\t000005\t\r\n\"B%n.%e\"\t000001\r\n",
+       "A%n.%e",
+       {{Way::InPlace, "\"B%n.%e\"\t000001\r\n\"A%n.%e\"\t\"-\"\t000006\t\r\n"},
+        {Way::InPlace, "\"B%n.%e\"\t000001\r\n\"A%n.%e\"\t\"-\"\t000007\t\r\n"}}},
+      {"a bare LF line end becomes CR LF", "\"A%n.%e\"\t\"-\"\t000005\t\n", "A%n.%e",
+       {{Way::Rewrite, "\"A%n.%e\"\t\"-\"\t000006\t\r\n"},
+        {Way::InPlace, "\"A%n.%e\"\t\"-\"\t000007\t\r\n"}}},
+      // "\"A%n.%e\"\t\"-\"\t" is 13 bytes: after a comment line of 4089 the
+      // count's digits run from offset 4102: all in the second page.
+      {"digits in the second page", comment_line(4089) + "\"A%n.%e\"\t\"-\"\t000005\t\r\n", "A%n.%e",
+       {{Way::InPlace, "\"A%n.%e\"\t\"-\"\t000006\t\r\n"}}},
+      // After one of 4078 the digits begin at 4091: the changed ones,
+      // "09" -> "10", sit at offsets 4095 and 4096, across a page boundary.
+      {"digits across a page boundary", comment_line(4078) + "\"A%n.%e\"\t\"-\"\t000009\t\r\n",
+       "A%n.%e", {{Way::Rewrite, "\"A%n.%e\"\t\"-\"\t000010\t\r\n"}}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(path("diziv.CNT"));
+    if (!c.before.empty()) write("diziv.CNT", c.before);
+    options_.template_from_file = c.f_template == nullptr;
+    options_.name_template = c.f_template ? c.f_template : "";
+    load();
+    // A long comment line stays in front of the template's line.
+    std::string head = c.before.size() > 4000 ? c.before.substr(0, c.before.find('\n') + 1) : "";
+    for (const Step& step : c.steps) {
+      ino_t before = inode("diziv.CNT");  // 0: no file yet
+      counter_.next();
+      ASSERT_TRUE(counter_.save().ok()) << c.what;
+      EXPECT_EQ(read("diziv.CNT"), head + step.expected_tail) << c.what;
+      Way way = inode("diziv.CNT") == before ? Way::InPlace : Way::Rewrite;
+      EXPECT_EQ(way, step.way) << c.what << ": " << step.expected_tail;
+    }
+    // A later run reads what the in-place writes left, whole.
+    EXPECT_EQ(load(), counter_.counter()) << c.what;
+    EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"}) << c.what;
+  }
 }
 
 TEST_F(CounterFileTest, UnwritableCounterFileKeepsItsContent) {

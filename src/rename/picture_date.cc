@@ -54,7 +54,10 @@ void use_picture_date(FileEntry& entry, const PictureFacts& facts, const Options
 
 platform::Result set_file_time(const std::string& name, std::time_t when) {
   platform::FileStatus st = platform::file_status(name);
-  bool read_only = st.exists && !st.writable;
+  return set_file_time(name, when, st.exists && !st.writable);
+}
+
+platform::Result set_file_time(const std::string& name, std::time_t when, bool read_only) {
   platform::Result first;
   if (read_only) first = platform::set_writable(name, true);
   platform::Result r = platform::set_modified_time(name, when);

@@ -34,7 +34,14 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
   result.new_name = new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(new_name).text("] "));
 
-  if (platform::entry_exists(new_name)) {
+  bool recorded = undo != nullptr && undo->is_open();
+  bool prompt = options.verbosity >= 2;
+  bool plain = platform::is_plain_file_name(new_name);
+  // A taken name is found before a question is asked, an undo line is
+  // written or a name with a directory part is refused. Otherwise the
+  // rename itself, which never replaces, tells (EEXIST) with the same
+  // outcome and one system call less.
+  if ((recorded || prompt || !plain) && platform::entry_exists(new_name)) {
     result.outcome = RenameOutcome::Exists;
     return result;
   }
@@ -42,7 +49,7 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
     result.outcome = RenameOutcome::Declined;
     return result;
   }
-  if (!platform::is_plain_file_name(new_name)) {
+  if (!plain) {
     // A name with a directory part or a NUL byte.
     result.error = platform::failure(EINVAL);
     return result;
@@ -50,7 +57,6 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
   // The undo line goes first: a rename is never without its record. A
   // kill between the two leaves a line whose new name does not exist, so
   // replaying it changes nothing.
-  bool recorded = undo != nullptr && undo->is_open();
   if (recorded) {
     result.error = undo->add(new_name, entry.name);
     if (!result.error.ok()) return result;
@@ -63,7 +69,8 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
     return result;
   }
   result.outcome = RenameOutcome::Renamed;
-  if (entry.has_taken_time) result.time_error = set_file_time(new_name, entry.taken_time);
+  if (entry.has_taken_time)
+    result.time_error = set_file_time(new_name, entry.taken_time, !entry.writable);
   return result;
 }
 
