@@ -5,7 +5,8 @@
 void Console::write(std::FILE* stream, const Report& report) {
   for (size_t i = 0; i < report.piece_count(); ++i) {
     ReportPiece p = report.piece(i);
-    std::fwrite(p.data.data(), 1, p.data.size(), stream);
+    platform::write_text(stream, p.kind == PieceKind::Text ? platform::TextKind::Own : platform::TextKind::Bytes,
+                         p.data);
   }
 }
 

@@ -135,7 +135,8 @@ int run_program(const std::vector<std::string>& raw_args) {
   options.name_encoding = platform::name_encoding();
   std::vector<std::string> args = expand_arguments(raw_args, options.name_encoding);
   options.program_name =
-      platform::program_name_of(args.empty() ? std::string() : args[0], options.name_encoding);
+      platform::program_name_of(platform::program_path(args.empty() ? std::string() : args[0]),
+                                options.name_encoding);
   options.mode = mode_of_program(options.program_name);
   Console console(stdout, stderr);
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing.h"
 #include "rename/template_expand.h"
 
 namespace {
@@ -18,9 +19,8 @@ namespace fs = std::filesystem;
 class CounterFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "cnttest-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    dir_ = platform::testing::make_temp_dir("cnttest");
+    ASSERT_FALSE(dir_.empty());
     options_.mode = Mode::Rename;
     options_.counter_file_name = path("diziv.CNT");
   }
