@@ -265,7 +265,9 @@ TEST_F(Diziv, LongExpansionIsCutAtTheNameLimit) {
   std::string templ(300, 'n');
   ProgramResult r = diziv({"-f", templ, "a.png"});
   EXPECT_EQ(r.out, "[a.png]->[" + std::string(255, 'n') + "] ");
-  EXPECT_TRUE(dir_.exists(std::string(255, 'n')));
+  // Listed, not looked up: with the directory in front, the path is longer
+  // than Windows takes.
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"diziv.CNT", std::string(255, 'n')}));
 }
 
 }  // namespace

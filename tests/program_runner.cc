@@ -23,6 +23,17 @@ static std::string slurp(const std::string& path) {
   return bytes;
 }
 
+// The text of a Windows text stream with its CR LF line ends made LF, so
+// that one expectation holds on every system; elsewhere the bytes as they
+// are.
+static std::string lf_lines(const std::string& bytes) {
+  if (!platform::testing::is_windows()) return bytes;
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text += bytes[i];
+  return text;
+}
+
 ProgramResult run_program_as(const std::string& name, const std::vector<std::string>& args,
                              const std::string& cwd, const std::string& input) {
   ScratchDir io;
@@ -34,8 +45,10 @@ ProgramResult run_program_as(const std::string& name, const std::vector<std::str
   ProgramResult result;
   result.exit_code = platform::testing::run_process(program, args, cwd, io.path() + "/in",
                                                     io.path() + "/out", io.path() + "/err");
-  result.out = slurp(io.path() + "/out");
-  result.err = slurp(io.path() + "/err");
+  result.raw_out = slurp(io.path() + "/out");
+  result.raw_err = slurp(io.path() + "/err");
+  result.out = lf_lines(result.raw_out);
+  result.err = lf_lines(result.raw_err);
   return result;
 }
 
@@ -52,8 +65,8 @@ ScratchDir::~ScratchDir() {
 
 void ScratchDir::write(const std::string& name, const std::string& bytes) const {
   std::string p = path_ + "/" + name;
-  size_t cut = name.rfind('/');
-  if (cut != std::string::npos) fs::create_directories(path_ + "/" + name.substr(0, cut));
+  for (size_t cut = name.find('/'); cut != std::string::npos; cut = name.find('/', cut + 1))
+    platform::testing::make_directory(path_ + "/" + name.substr(0, cut));
   if (std::FILE* f = std::fopen(p.c_str(), "wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/platform.h"
 #include "platform/testing.h"
 #include "program_runner.h"
 
@@ -54,7 +55,7 @@ TEST(Zarizo, DirectoryThatCannotBeEnteredIsPassedOver) {
   ProgramResult r = run_program_as("diziv", {"nodir/a.png"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "nodir: No such file or directory\n");
+  EXPECT_EQ(r.err, "nodir: " + platform::change_dir(dir.path() + "/nodir").text + "\n");
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
 }
 

@@ -63,6 +63,8 @@ bool set_file_time(const std::string& path, std::time_t when) {
   return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
+bool make_directory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+
 std::vector<std::string> list_dir(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {

@@ -42,6 +42,9 @@ bool is_superuser();
 // Sets a file's last-modification time, exactly.
 bool set_file_time(const std::string& path, std::time_t when);
 
+// Creates one directory, its name taken as the system's bytes.
+bool make_directory(const std::string& path);
+
 // The names in a directory, as the system's bytes, sorted by byte order.
 std::vector<std::string> list_dir(const std::string& dir);
 

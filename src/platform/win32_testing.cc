@@ -103,6 +103,8 @@ bool set_file_time(const std::string& path, std::time_t when) {
   return ok;
 }
 
+bool make_directory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
+
 std::vector<std::string> list_dir(const std::string& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
