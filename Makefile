@@ -1,5 +1,6 @@
 # make demo      build, then run zarizo over the sample pictures
-# make test      build, then every test, also under the sanitizers
+# make test      build, then every test, also under the sanitizers and, where
+#                the cross compiler and wine are installed, on Windows
 # make install   a release build, installed under PREFIX (in DESTDIR)
 # make package   a release build, packed as a .deb in build-release/
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -10,7 +11,8 @@ FUZZ_SECONDS ?= 180
 FUZZ_TARGETS = $(basename $(notdir $(wildcard src/*/*_fuzz.cc)))
 
 .PHONY: all build build-sanitize build-fuzz build-release demo test fuzz fuzz-smoke bench \
-	bench-micro test-bigendian install package clean
+	bench-micro test-bigendian install package clean \
+	windows windows-configure dist-windows test-windows test-windows-if-installed
 
 all: build
 
@@ -44,6 +46,7 @@ test: build build-sanitize
 	cd build && ctest --output-on-failure -j $(JOBS) </dev/null
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) </dev/null
+	$(MAKE) --no-print-directory test-windows-if-installed
 	$(MAKE) --no-print-directory fuzz-smoke
 
 # libFuzzer needs clang with its runtime; without them the seed corpora
@@ -84,6 +87,47 @@ test-bigendian:
 	cmake --build build-s390x -j $(JOBS) --target unit_tests
 	qemu-s390x -L /usr/s390x-linux-gnu build-s390x/unit_tests --gtest_brief=1
 
+# Windows: cross-built with MinGW-w64 (Debian: g++-mingw-w64-x86-64-posix),
+# statically linked; diziv.exe and zuveve.exe are copies of zarizo.exe.
+WIN_BUILD = build-windows
+windows-configure:
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+		-DBUNDLED_GTEST=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWERROR=ON >/dev/null
+
+windows: windows-configure
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target zarizo
+
+# pixolan-<version>-windows-x64.zip in build-windows/: the programs, README.md, LICENSE.
+dist-windows: windows-configure
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target dist
+
+# The Windows suite under wine (Debian: wine64 wine), in a private prefix
+# inside the build directory, with code page 932 (LC_ALL=ja_JP.UTF-8: the
+# locale must exist) and one wine server for the whole run, stopped at the
+# end whatever the tests returned. Wine's own output goes to a log, since
+# its background services would hold on to a pipe.
+WINE_ENV = WINEPREFIX=$(CURDIR)/$(WIN_BUILD)/wine WINEDEBUG=-all \
+	WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d" \
+	XDG_DATA_HOME=$(CURDIR)/$(WIN_BUILD)/xdg/data XDG_CONFIG_HOME=$(CURDIR)/$(WIN_BUILD)/xdg/config \
+	LC_ALL=ja_JP.UTF-8
+test-windows: windows-configure
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+	@mkdir -p $(WIN_BUILD)/wine $(WIN_BUILD)/xdg
+	@$(WINE_ENV) sh -c 'wineserver -p >>$(WIN_BUILD)/wine.log 2>&1; \
+		wineboot -i >>$(WIN_BUILD)/wine.log 2>&1 </dev/null; \
+		(cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS) </dev/null); status=$$?; \
+		wineserver -k >>$(WIN_BUILD)/wine.log 2>&1; exit $$status'
+
+# Part of make test: the Windows suite when its tools are installed.
+test-windows-if-installed:
+	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wineserver >/dev/null && \
+	    { command -v wine64 >/dev/null || test -x /usr/lib/wine/wine64; }; then \
+		$(MAKE) --no-print-directory test-windows; \
+	else \
+		echo "test-windows: SKIPPED: the MinGW-w64 cross compiler or wine is not installed"; \
+		echo "  (Debian: apt-get install --no-install-recommends g++-mingw-w64-x86-64-posix wine64 wine)"; \
+	fi
+
 # The program side by side with cat, file -b and jhead on a synthetic corpus
 # made in a temporary directory (bench/run_bench.py); BENCH_QUICK=1 for a
 # tenth of the corpus, BENCH_RUNS=N for more hyperfine runs. Not a test.
@@ -95,4 +139,5 @@ bench-micro: build
 	cmake --build build --target perf_tests -j $(JOBS) && ./build/perf_tests
 
 clean:
-	rm -rf build build-sanitize build-fuzz build-s390x build-release
+	@if [ -d $(WIN_BUILD)/wine ]; then $(WINE_ENV) wineserver -k 2>/dev/null || true; fi
+	rm -rf build build-sanitize build-fuzz build-s390x build-release $(WIN_BUILD)

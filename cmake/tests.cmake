@@ -15,6 +15,19 @@ else()
   find_package(GTest REQUIRED)
 endif()
 include(GoogleTest)
+if(CMAKE_CROSSCOMPILING)
+  # Tests are listed when ctest runs them, so the build never starts the
+  # emulator.
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+endif()
+
+# System services for the tests only (starting programs, the environment).
+if(WIN32)
+  add_library(pixtesting STATIC src/platform/win32_testing.cc)
+else()
+  add_library(pixtesting STATIC src/platform/posix_testing.cc)
+endif()
+target_link_libraries(pixtesting PUBLIC pixcore pixsystem)
 
 # GCC 12 at -O3 takes std::string's operator+ on a literal for a memcpy of
 # 2^63 bytes that may overlap (-Wrestrict), a known false alarm of that
@@ -27,7 +40,9 @@ endif()
 
 # The program with the fault seam, for the tests that kill it or fail its
 # writes at a chosen call (build/faults/zarizo and its two names); never
-# installed.
+# installed. It kills itself with a POSIX signal: not built for Windows,
+# where its tests skip.
+if(NOT WIN32)
 add_library(pixsystem_faults STATIC ${SYSTEM_SOURCES})
 target_include_directories(pixsystem_faults PUBLIC src)
 target_compile_definitions(pixsystem_faults PRIVATE PIXOLAN_FAULT_SEAM)
@@ -40,33 +55,43 @@ foreach(link ${PROGRAM_LINKS})
     COMMAND ${CMAKE_COMMAND} -E create_symlink zarizo ${link}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/faults)
 endforeach()
+endif()
 
 file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS src/*_test.cc)
 list(FILTER UNIT_TESTS EXCLUDE REGEX ${PLATFORM_FILES_REGEX})
 add_executable(unit_tests ${UNIT_TESTS} ${PLATFORM_TESTS})
-target_link_libraries(unit_tests PRIVATE pixcore pixsystem GTest::gtest GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE pixcore pixsystem pixtesting GTest::gtest GTest::gtest_main)
 target_compile_options(unit_tests PRIVATE ${TEST_COMPILE_OPTIONS})
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/*_test.cc tests/*.cc)
 list(REMOVE_DUPLICATES E2E_TESTS)
 add_executable(e2e_tests ${E2E_TESTS})
-target_link_libraries(e2e_tests PRIVATE pixcore pixsystem GTest::gtest GTest::gtest_main)
+target_link_libraries(e2e_tests PRIVATE pixcore pixsystem pixtesting GTest::gtest GTest::gtest_main)
 target_compile_options(e2e_tests PRIVATE ${TEST_COMPILE_OPTIONS})
+set(TEST_PATH_PREFIX "")
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  set(TEST_PATH_PREFIX "Z:")  # wine's drive for the host's root
+endif()
 target_compile_definitions(e2e_tests PRIVATE
-  PROGRAM_DIR="${CMAKE_BINARY_DIR}"
-  SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-add_dependencies(e2e_tests zarizo zarizo_faults)
+  PROGRAM_DIR="${TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}"
+  SOURCE_DIR="${TEST_PATH_PREFIX}${CMAKE_SOURCE_DIR}")
+add_dependencies(e2e_tests zarizo)
+if(NOT WIN32)
+  add_dependencies(e2e_tests zarizo_faults)
+endif()
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60)
 
 # The man pages render without a groff warning, and the undo file's shell
 # replay that the page shows undoes a run (skipped without groff).
+if(NOT WIN32)
 add_test(NAME man_pages_render
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh render ${CMAKE_BINARY_DIR}/man)
 add_test(NAME man_pages_undo_replay
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh replay ${CMAKE_BINARY_DIR}/man
           ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/samples)
 set_tests_properties(man_pages_render man_pages_undo_replay PROPERTIES SKIP_RETURN_CODE 77)
+endif()
 
 # The Debian package, packed, unpacked and run; only in the plain build (the
 # sanitizer build's program needs the sanitizer libraries, a cross build's

@@ -1,13 +1,12 @@
 // diziv: renaming pictures by a name template, restoring the old names,
 // the counter file and the undo file.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
 #include <regex>
 
+#include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
@@ -32,8 +31,7 @@ class Diziv : public ::testing::Test {
     set_time(name, when);
   }
   void set_time(const std::string& name, std::time_t when) {
-    struct timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (dir_.path() + "/" + name).c_str(), times, 0), 0);
+    ASSERT_TRUE(platform::testing::set_file_time(dir_.path() + "/" + name, when));
   }
   ProgramResult diziv(const std::vector<std::string>& args, const std::string& input = "") {
     return run_program_as("diziv", args, dir_.path(), input);
@@ -228,8 +226,7 @@ TEST_F(Diziv, UndoFileOfAnEarlierRunIsNeverReplaced) {
   // Undo files for this second and the next few already exist.
   std::vector<std::string> earlier;
   for (std::time_t t = std::time(nullptr), end = t + 4; t < end; ++t) {
-    std::tm local{};
-    gmtime_r(&t, &local);
+    std::tm local = *std::gmtime(&t);
     char name[64];
     std::strftime(name, sizeof name, "U%Y%m%d%H%M%S.BAT", &local);
     dir_.write(name, "earlier run");
@@ -252,7 +249,6 @@ TEST_F(Diziv, UndoFileOfAnEarlierRunIsNeverReplaced) {
 
 TEST_F(Diziv, UnwritableCounterFileLeavesTheRenamesDone) {
   // A directory stands where the counter file would be.
-  struct stat sb;
   dir_.write("diziv.CNT/keep", "x");
   picture("a.png");
   picture("b.png");
@@ -261,8 +257,7 @@ TEST_F(Diziv, UnwritableCounterFileLeavesTheRenamesDone) {
   // Unsaved, the count goes on in memory for the rest of the run.
   EXPECT_EQ(r.out, "[a.png]->[P000001.png] [b.png]->[P000002.png] ");
   EXPECT_EQ(dir_.list(), (std::vector<std::string>{"P000001.png", "P000002.png", "diziv.CNT"}));
-  ASSERT_EQ(stat((dir_.path() + "/diziv.CNT").c_str(), &sb), 0);
-  EXPECT_TRUE(S_ISDIR(sb.st_mode));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.path() + "/diziv.CNT"));
 }
 
 TEST_F(Diziv, LongExpansionIsCutAtTheNameLimit) {
@@ -270,7 +265,9 @@ TEST_F(Diziv, LongExpansionIsCutAtTheNameLimit) {
   std::string templ(300, 'n');
   ProgramResult r = diziv({"-f", templ, "a.png"});
   EXPECT_EQ(r.out, "[a.png]->[" + std::string(255, 'n') + "] ");
-  EXPECT_TRUE(dir_.exists(std::string(255, 'n')));
+  // Listed, not looked up: with the directory in front, the path is longer
+  // than Windows takes.
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"diziv.CNT", std::string(255, 'n')}));
 
   // Never inside a character: "表" (Shift-JIS, its second byte a "\\")
   // across the limit goes whole. Bytes 254 and 255 hold the 63rd "表" of

@@ -1,65 +1,64 @@
 #include "program_runner.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
 
 namespace fs = std::filesystem;
 
+// Files are read and written through the C library, which takes names as
+// the system's bytes (std::filesystem may convert them on the way).
 static std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+  std::string bytes;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+// The text of a Windows text stream with its CR LF line ends made LF, so
+// that one expectation holds on every system; elsewhere the bytes as they
+// are.
+static std::string lf_lines(const std::string& bytes) {
+  if (!platform::testing::is_windows()) return bytes;
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) text += bytes[i];
+  return text;
 }
 
 ProgramResult run_program_as(const std::string& name, const std::vector<std::string>& args,
                              const std::string& cwd, const std::string& input,
                              const std::string& locale) {
   ScratchDir io;
-  std::string in_path = io.path() + "/in", out_path = io.path() + "/out",
-              err_path = io.path() + "/err";
   io.write("in", input);
-  std::string program =
-      name.find('/') != std::string::npos ? name : std::string(PROGRAM_DIR) + "/" + name;
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-
+  std::string program = name.find('/') != std::string::npos
+                            ? name
+                            : std::string(PROGRAM_DIR) + "/" + name +
+                                  platform::testing::executable_suffix();
   ProgramResult result;
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open(in_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    setenv("LC_ALL", locale.c_str(), 1);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = slurp(out_path);
-  result.err = slurp(err_path);
+  // The locale of the programs started: C unless a test names another.
+  const char* old_locale = std::getenv("LC_ALL");
+  std::string saved = old_locale ? old_locale : "";
+  platform::testing::set_env("LC_ALL", locale.c_str());
+  result.exit_code = platform::testing::run_process(program, args, cwd, io.path() + "/in",
+                                                    io.path() + "/out", io.path() + "/err");
+  result.raw_out = slurp(io.path() + "/out");
+  result.raw_err = slurp(io.path() + "/err");
+  result.out = lf_lines(result.raw_out);
+  result.err = lf_lines(result.raw_err);
+  platform::testing::set_env("LC_ALL", old_locale ? saved.c_str() : nullptr);
   return result;
 }
 
-ScratchDir::ScratchDir() {
-  std::string templ = (fs::temp_directory_path() / "pixtest-XXXXXX").string();
-  char* made = mkdtemp(templ.data());
-  path_ = made ? made : "";
-}
+ScratchDir::ScratchDir() : path_(platform::testing::make_temp_dir("pixtest")) {}
 
 ScratchDir::~ScratchDir() {
   std::error_code ec;
@@ -71,44 +70,36 @@ ScratchDir::~ScratchDir() {
 }
 
 void ScratchDir::write(const std::string& name, const std::string& bytes) const {
-  fs::path p = fs::path(path_) / name;
-  fs::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::string p = path_ + "/" + name;
+  for (size_t cut = name.find('/'); cut != std::string::npos; cut = name.find('/', cut + 1))
+    platform::testing::make_directory(path_ + "/" + name.substr(0, cut));
+  if (std::FILE* f = std::fopen(p.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
 }
 
 std::string ScratchDir::read(const std::string& name) const { return slurp(path_ + "/" + name); }
 
 bool ScratchDir::exists(const std::string& name) const {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(fs::path(path_) / name, ec));
+  return platform::entry_exists(path_ + "/" + name);
 }
 
-std::vector<std::string> ScratchDir::list() const {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(path_)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> ScratchDir::list() const { return platform::testing::list_dir(path_); }
 
 std::string read_sample(const std::string& name) {
   return slurp(std::string(SOURCE_DIR) + "/samples/" + name);
 }
 
 ScopedTimeZone::ScopedTimeZone(const char* tz) {
-  const char* old = getenv("TZ");
+  const char* old = std::getenv("TZ");
   had_tz_ = old != nullptr;
   if (had_tz_) old_tz_ = old;
-  setenv("TZ", tz, 1);
-  tzset();
+  platform::testing::set_env("TZ", tz);
 }
 
 ScopedTimeZone::~ScopedTimeZone() {
-  if (had_tz_)
-    setenv("TZ", old_tz_.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
+  platform::testing::set_env("TZ", had_tz_ ? old_tz_.c_str() : nullptr);
 }
 
 std::string tiny_png(uint32_t width, uint32_t height) {

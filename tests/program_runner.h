@@ -9,8 +9,11 @@
 
 struct ProgramResult {
   int exit_code = -1;
-  std::string out;
-  std::string err;
+  std::string out;  // standard output with "\n" line ends
+  std::string err;  // standard error with "\n" line ends
+  // The bytes as written: on Windows, text streams end lines with CR LF.
+  std::string raw_out;
+  std::string raw_err;
 };
 
 // Starts PROGRAM_DIR/<name> (or <name> itself when it holds a "/") with

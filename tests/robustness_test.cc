@@ -1,12 +1,10 @@
 // The programs over awkward names and files that change under them.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
@@ -94,14 +92,19 @@ TEST(Robustness, FileGoneBeforeItsTurnIsPassedOver) {
 }
 
 TEST(Robustness, UnreadableFilesAndReadOnlyDirectories) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  if (platform::testing::is_superuser()) GTEST_SKIP() << "permissions do not bind the superuser";
+  if (platform::testing::is_windows())
+    GTEST_SKIP() << "Windows guards a file from reading and a directory from writing only by "
+                    "access lists, which the tests do not set";
+  namespace fs = std::filesystem;
   ScratchDir dir;
   dir.write("secret.png", tiny_png(1, 1));
-  chmod((dir.path() + "/secret.png").c_str(), 0);
+  fs::permissions(dir.path() + "/secret.png", fs::perms::none);
   dir.write("ro/a.png", tiny_png(2, 2));
-  struct timespec times[2] = {{1015338607, 0}, {1015338607, 0}};  // 5 March 2002
-  utimensat(AT_FDCWD, (dir.path() + "/ro/a.png").c_str(), times, 0);
-  chmod((dir.path() + "/ro").c_str(), 0555);
+  platform::testing::set_file_time(dir.path() + "/ro/a.png", 1015338607);  // 5 March 2002
+  fs::permissions(dir.path() + "/ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
 
   ProgramResult info = run_utc("zarizo", {"secret.png", "ro/a.png"}, dir.path());
   EXPECT_EQ(info.out, "secret.png" + NOT_PICTURE + png_line("a.png", 2, 2));

@@ -1,15 +1,15 @@
 // zarizo and diziv on JPEG (JFIF, JFXX), Exif and TIFF pictures: the
 // sample pictures, damaged copies of them, and the Exif date in names and
 // file times.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
@@ -85,8 +85,7 @@ class DizivExifDate : public ::testing::Test {
       bytes.replace(at, 8, "12:34:57");
     }
     dir_.write("IMG_0001.JPG", bytes);
-    struct timespec times[2] = {{OLD_TIME, 0}, {OLD_TIME, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (dir_.path() + "/IMG_0001.JPG").c_str(), times, 0), 0);
+    ASSERT_TRUE(platform::testing::set_file_time(dir_.path() + "/IMG_0001.JPG", OLD_TIME));
   }
   struct stat status(const std::string& name) const {
     struct stat sb {};
@@ -101,7 +100,10 @@ class DizivExifDate : public ::testing::Test {
 };
 
 TEST_F(DizivExifDate, DefaultSetsTheFileTimeAtEvenSecondsAndKeepsReadOnly) {
-  ASSERT_EQ(chmod((dir_.path() + "/IMG_0001.JPG").c_str(), 0444), 0);
+  namespace fs = std::filesystem;
+  fs::permissions(dir_.path() + "/IMG_0001.JPG",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   ProgramResult r = run_program_as("diziv", {"IMG_0001.JPG"}, dir_.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "[IMG_0001.JPG]->[20020305-IMG_0001-img16x12.JPG] ");
@@ -123,8 +125,7 @@ TEST_F(DizivExifDate, DateSourcesZeroAndOne) {
     SCOPED_TRACE(c.option);
     ScratchDir dir;
     dir.write("IMG_0001.JPG", dir_.read("IMG_0001.JPG"));
-    struct timespec times[2] = {{OLD_TIME, 0}, {OLD_TIME, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (dir.path() + "/IMG_0001.JPG").c_str(), times, 0), 0);
+    ASSERT_TRUE(platform::testing::set_file_time(dir.path() + "/IMG_0001.JPG", OLD_TIME));
     ProgramResult r = run_program_as("diziv", {c.option, "IMG_0001.JPG"}, dir.path());
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, std::string("[IMG_0001.JPG]->[") + c.new_name + "] ");

@@ -1,7 +1,10 @@
 // The program as a user starts it: names, options, arguments, directories.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
@@ -52,7 +55,7 @@ TEST(Zarizo, DirectoryThatCannotBeEnteredIsPassedOver) {
   ProgramResult r = run_program_as("diziv", {"nodir/a.png"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "nodir: No such file or directory\n");
+  EXPECT_EQ(r.err, "nodir: " + platform::change_dir(dir.path() + "/nodir").text + "\n");
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
 }
 
@@ -86,8 +89,11 @@ TEST(Zarizo, BannerWithoutArguments) {
 
 TEST(Zarizo, ModeFollowsTheProgramNameInAnyCase) {
   ScratchDir dir;
-  ASSERT_EQ(symlink(PROGRAM_DIR "/zarizo", (dir.path() + "/DIZIV.EXE").c_str()), 0);
-  ASSERT_EQ(symlink(PROGRAM_DIR "/zarizo", (dir.path() + "/other").c_str()), 0);
+  // Copies, as on Windows, where links need privileges.
+  const std::string program = PROGRAM_DIR "/zarizo" + platform::testing::executable_suffix();
+  const std::string other = "/other" + platform::testing::executable_suffix();
+  ASSERT_TRUE(std::filesystem::copy_file(program, dir.path() + "/DIZIV.EXE"));
+  ASSERT_TRUE(std::filesystem::copy_file(program, dir.path() + other));
   dir.write("pics/a.png", tiny_png(1, 1));
   // Started as DIZIV, -v shows the template and asks before anything else.
   ProgramResult r = run_program_as(dir.path() + "/DIZIV.EXE", {"-v", "a.png"}, dir.path() + "/pics",
@@ -96,7 +102,7 @@ TEST(Zarizo, ModeFollowsTheProgramNameInAnyCase) {
   EXPECT_EQ(r.out, "Format: [%D-%b-img%x.%e] ");
   EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:n\n");
   // Under another name the mode is Info.
-  r = run_program_as(dir.path() + "/other", {"a.png"}, dir.path() + "/pics");
+  r = run_program_as(dir.path() + other, {"a.png"}, dir.path() + "/pics");
   EXPECT_EQ(r.out, png_line("a.png", 1, 1));
 }
 

@@ -1,9 +1,11 @@
 // zuveve: the HTML index page of the recognised pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
@@ -41,16 +43,32 @@ TEST(Zuveve, WritesOneLinePerPictureWithSeparators) {
 }
 
 TEST(Zuveve, EscapesNamesAndKeepsNoLeftovers) {
+  struct Case {
+    std::string name, src, alt;
+    uint32_t width, height;
+  } cases[] = {
+      {"long&name\".png", "long&amp;name&quot;.png", "long&amp;name&quot;.png", 1, 2},
+      {"x", "x", "x.", 3, 4},  // no extension: "x."
+      {"<b>.a&b", "&lt;b&gt;.a&amp;b", "&lt;b&gt;.a&amp;b", 5, 6},
+      {"a&b.png", "a&amp;b.png", "a&amp;b.png", 7, 8},
+  };
   ScratchDir dir;
-  dir.write("long&name\".png", tiny_png(1, 2));
-  dir.write("x", tiny_png(3, 4));  // no extension: "x."
-  dir.write("<b>.a&b", tiny_png(5, 6));
-  ProgramResult r = run_program_as("zuveve", {"long&name\".png", "x", "<b>.a&b"}, dir.path());
+  std::vector<std::string> args;
+  std::string body;
+  for (const Case& c : cases) {
+    // Windows forbids '"', '<' and '>' in names.
+    if (platform::testing::is_windows() && c.name.find_first_of("\"<>") != std::string::npos)
+      continue;
+    dir.write(c.name, tiny_png(c.width, c.height));
+    args.push_back(c.name);
+    body += (body.empty() ? "" : "<BR>\n") + img(c.src, c.alt, c.width, c.height);
+  }
+  ProgramResult r = run_program_as("zuveve", args, dir.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(dir.read("zuveve.html"),
-            HEAD + img("long&amp;name&quot;.png", "long&amp;name&quot;.png", 1, 2) + "<BR>\n" +
-                img("x", "x.", 3, 4) + "<BR>\n" + img("&lt;b&gt;.a&amp;b", "&lt;b&gt;.a&amp;b", 5, 6) +
-                TAIL);
+  EXPECT_EQ(dir.read("zuveve.html"), HEAD + body + TAIL);
+  std::vector<std::string> files = dir.list();
+  EXPECT_EQ(std::count(files.begin(), files.end(), "zuveve.html"), 1);
+  EXPECT_EQ(files.size(), args.size() + 1);
 }
 
 TEST(Zuveve, NamesWithUrlSyntaxStillShow) {

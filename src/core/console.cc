@@ -35,7 +35,11 @@ void Console::write(std::FILE* stream, const StreamStyle& style, const Report& r
       converted = escape_controls(data);
       data = converted;
     }
-    std::fwrite(data.data(), 1, data.size(), stream);
+    // Escaped and converted first; a Windows console then shows the
+    // characters whatever its code page.
+    platform::write_text(
+        stream, p.kind == PieceKind::Text ? platform::TextKind::Own : platform::TextKind::Bytes,
+        data);
   }
 }
 

@@ -140,7 +140,9 @@ int run_program(ArgumentList args) {
   options.name_encoding = platform::name_encoding();
   expand_arguments(args, options.name_encoding);
   options.program_name =
-      platform::program_name_of(args.empty() ? std::string() : std::string(args[0]), options.name_encoding);
+      platform::program_name_of(
+          platform::program_path(args.empty() ? std::string() : std::string(args[0])),
+          options.name_encoding);
   options.mode = mode_of_program(options.program_name);
   // Only the character set follows the locale: UTF-8 terminals get the
   // program's texts as UTF-8; anything else gets the Shift-JIS bytes.

@@ -1,8 +1,6 @@
 // Runs a probe over bytes built in a test and captures its report.
 #pragma once
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "formats/probe.h"
 
 #include "core/options.h"
+#include "platform/testing.h"
 
 struct ProbeRun {
   bool taken = false;
@@ -47,25 +46,9 @@ inline std::string le32s(uint32_t v) {
 }
 inline std::string le16s(uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
 
-// Whether the C library can convert to Shift-JIS (a cross-built test run
-// under an emulator may have no converters).
-inline bool have_cp932() {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv_close(cd);
-  return true;
-}
-
 // UTF-8 text as the Shift-JIS bytes the program writes.
-inline std::string sjis(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* ip = in.data();
-  char* op = out.data();
-  size_t il = in.size(), ol = out.size();
-  iconv(cd, &ip, &il, &op, &ol);
-  iconv_close(cd);
-  out.resize(out.size() - ol);
-  return out;
-}
+inline std::string sjis(const std::string& utf8) { return platform::testing::to_cp932(utf8); }
+
+// Whether the system can convert to Shift-JIS (a cross-built test run
+// under an emulator may have no converters).
+inline bool have_cp932() { return !sjis("\xe8\xa1\xa8").empty(); }

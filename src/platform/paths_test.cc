@@ -91,4 +91,44 @@ TEST(Wildcard, MatchesCaseInsensitively) {
   EXPECT_FALSE(platform::wildcard_match(std::string(50, '*') + "b", std::string(5000, 'a')));
 }
 
+TEST(Wildcard, MatchesCharactersOfTheEncoding) {
+  const std::string A_KATA = "\x83\x41";  // "ア": its second byte is "A"
+  const std::string A_SMALL = "\x83\x61";  // another character, second byte "a"
+  struct Case {
+    std::string pattern, name;
+    Encoding encoding;
+    bool match;
+  } cases[] = {
+      {"?.png", HYOU + ".png", Encoding::ShiftJis, true},    // "?" is one character
+      {"??.png", HYOU + ".png", Encoding::ShiftJis, false},
+      {"??.png", HYOU + ".png", Encoding::SingleByte, true},  // byte-wise
+      {"*" + HYOU + "*", "a" + HYOU + "b", Encoding::ShiftJis, true},
+      {A_KATA, A_SMALL, Encoding::ShiftJis, false},  // a second byte is no letter
+      {A_KATA, A_SMALL, Encoding::SingleByte, true},
+      {"?t?.png", "\xc3\xa9t\xc3\xa9.png", Encoding::Utf8, true},
+      {"*\x5c", "\x95\x5c", Encoding::ShiftJis, false},  // no "\\" character in the name
+      {"*.PNG", "a.png", Encoding::DoubleByte, true},
+      {"?", "\xb1\x5c", Encoding::DoubleByte, true},  // GBK, Big5, UHC: 0x5C can be a second byte
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::wildcard_match(c.pattern, c.name, c.encoding), c.match)
+        << c.pattern << " " << c.name;
+}
+
+TEST(Paths, DeviceNames) {
+  for (const char* name : {"NUL", "nul", "aux.png", "CON.tar.gz", "com1", "LPT9.txt", "PRN ",
+                           "conout$", "Con:"})
+    EXPECT_TRUE(platform::is_device_name(name)) << name;
+  for (const char* name : {"null", "console.png", "com0", "com10", "lpt", "a.nul", "", "aux_"})
+    EXPECT_FALSE(platform::is_device_name(name)) << name;
+}
+
+TEST(Paths, DriveLength) {
+  EXPECT_EQ(platform::drive_length("C:\\a"), 2u);
+  EXPECT_EQ(platform::drive_length("z:a"), 2u);
+  EXPECT_EQ(platform::drive_length("1:a"), 0u);
+  EXPECT_EQ(platform::drive_length("C"), 0u);
+  EXPECT_EQ(platform::drive_length("/C:"), 0u);
+}
+
 }  // namespace

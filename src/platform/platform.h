@@ -62,6 +62,7 @@ class SavedDirectory {
 
  private:
   intptr_t handle_ = -1;
+  std::string path_;  // where the system returns by name, not by handle
 };
 
 // Renames `from` to `to`, never replacing an existing `to`, not even one
@@ -153,6 +154,21 @@ int read_key();
 // by byte order on Linux and in directory order on Windows. No match gives
 // the argument itself.
 std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding);
+
+// The path of the running program: the file it was started from where the
+// system can tell, otherwise `argv0`.
+std::string program_path(const std::string& argv0);
+
+// What a piece of console output is: the program's own text (ASCII and
+// Shift-JIS messages) or bytes from a file name or a file.
+enum class TextKind { Own, Bytes };
+
+// Writes a piece to standard output or standard error (`stream` is stdout
+// or stderr). Where the stream is a console that shows characters rather
+// than bytes, the piece is converted after its kind: own text from
+// Shift-JIS, names from the system's code page; anywhere else the bytes go
+// out as they are, with the line ends of the system's text streams.
+void write_text(std::FILE* stream, TextKind kind, std::string_view bytes);
 
 // The encoding in which the system gives file names: UTF-8 or Shift-JIS
 // (any other character set is treated byte by byte as Shift-JIS is).

@@ -347,6 +347,12 @@ std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding en
   return names;
 }
 
+std::string program_path(const std::string& argv0) { return argv0; }
+
+void write_text(std::FILE* stream, TextKind, std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
 Encoding name_encoding() {
   // Only the character set follows the locale; numbers keep the C format.
   std::setlocale(LC_CTYPE, "");

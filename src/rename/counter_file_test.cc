@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/testing.h"
 #include "rename/template_expand.h"
 
 namespace {
@@ -19,9 +20,8 @@ namespace fs = std::filesystem;
 class CounterFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "cnttest-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    dir_ = platform::testing::make_temp_dir("cnttest");
+    ASSERT_FALSE(dir_.empty());
     options_.mode = Mode::Rename;
     options_.counter_file_name = path("diziv.CNT");
   }
@@ -43,7 +43,7 @@ class CounterFileTest : public ::testing::Test {
   }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }

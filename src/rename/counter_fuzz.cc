@@ -1,11 +1,11 @@
 // Fuzz target: a counter file of arbitrary contents is loaded and rewritten
 // in a scratch directory. What a rewrite stores must load back: the run's
 // template with its counter.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
 
 #include "core/options.h"
@@ -21,12 +21,19 @@ static void write_file(const char* name, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The working directory stays as it is: libFuzzer keeps its corpus by
   // relative names.
-  static char dir[] = "/tmp/counter-fuzz-XXXXXX";
-  static const std::string file = [] {
-    if (mkdtemp(dir) == nullptr) std::abort();
-    std::atexit([] { rmdir(dir); });
-    return std::string(dir) + "/fuzz.CNT";
+  static const std::filesystem::path dir = [] {
+    namespace fs = std::filesystem;
+    std::random_device random;
+    fs::path made;
+    do made = fs::temp_directory_path() / ("counter-fuzz-" + std::to_string(random()));
+    while (!fs::create_directory(made));
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    });
+    return made;
   }();
+  static const std::string file = (dir / "fuzz.CNT").string();
 
   for (bool from_file : {true, false}) {
     write_file(file.c_str(), data, size);

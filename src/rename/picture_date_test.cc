@@ -1,13 +1,15 @@
 #include "rename/picture_date.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "platform/testing.h"
 
 
 namespace {
@@ -45,31 +47,26 @@ class ExifDateFile : public ::testing::Test {
     had_tz_ = old_tz != nullptr;
     if (had_tz_) old_tz_ = old_tz;
     // Central European time with summer time, without a zone database.
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
-    char dir[] = "/tmp/exif_date_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
+    // (The C runtime of Windows reads the zone and its summer time from
+    // this but applies its own rules for the change; the dates below lie
+    // where both agree.)
+    platform::testing::set_env("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    dir_ = platform::testing::make_temp_dir("exif_date");
+    ASSERT_FALSE(dir_.empty());
     entry_.name = dir_ + "/IMG_0001.JPG";
     std::FILE* f = std::fopen(entry_.name.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("picture", f);
     std::fclose(f);
-    struct timespec times[2] = {{OLD_TIME, 0}, {OLD_TIME, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, entry_.name.c_str(), times, 0), 0);
-    std::time_t t = OLD_TIME;
-    localtime_r(&t, &entry_.modified);
+    ASSERT_TRUE(platform::testing::set_file_time(entry_.name, OLD_TIME));
+    ASSERT_TRUE(platform::to_local(OLD_TIME, &entry_.modified));
   }
   void TearDown() override {
-    chmod(entry_.name.c_str(), 0644);
-    unlink(entry_.name.c_str());
-    rmdir(dir_.c_str());
-    if (had_tz_) {
-      setenv("TZ", old_tz_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
+    std::error_code ec;
+    std::filesystem::permissions(entry_.name, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(dir_, ec);
+    platform::testing::set_env("TZ", had_tz_ ? old_tz_.c_str() : nullptr);
   }
 
   // Applies a picture's date to the entry, then gives the file the time
@@ -126,7 +123,10 @@ TEST_F(ExifDateFile, SourceTwoSetsNameDateAndFileTimeAtEvenSeconds) {
 }
 
 TEST_F(ExifDateFile, ReadOnlyFileStaysReadOnly) {
-  ASSERT_EQ(chmod(entry_.name.c_str(), 0444), 0);
+  namespace fs = std::filesystem;
+  fs::permissions(entry_.name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_EQ(file_stat().st_mode & 0777, 0444u);
   apply("2002:01:05 08:00:00", Mode::Rename, 2);
   EXPECT_EQ(file_stat().st_mtime, local_time(2002, 1, 5, 8, 0, 0));
   EXPECT_EQ(file_stat().st_mode & 0777, 0444u);
@@ -164,10 +164,15 @@ TEST_F(ExifDateFile, DatesAndModesThatChangeNothing) {
 }
 
 TEST_F(ExifDateFile, MissingFileIsAFailureToSetItsTime) {
-  unlink(entry_.name.c_str());
+  std::filesystem::remove(entry_.name);
   platform::Result r = set_file_time(entry_.name, OLD_TIME);
   EXPECT_EQ(r.error, ENOENT);
-  EXPECT_EQ(r.text, std::strerror(ENOENT));
+  // The text is the system's: the C library's on Linux, the system's own
+  // message on Windows.
+  if (platform::testing::is_windows())
+    EXPECT_FALSE(r.text.empty());
+  else
+    EXPECT_EQ(r.text, std::strerror(ENOENT));
 }
 
 }  // namespace

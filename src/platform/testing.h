@@ -1,0 +1,55 @@
+// System services that only the tests use: starting a program with its
+// standard streams in files, the environment, scratch directories, and
+// file names in the system's own bytes. posix_testing.cc and
+// win32_testing.cc implement them; tests never test the platform.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+struct ProcessResult {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Starts `program` with `args` in directory `cwd`, standard input read from
+// the file `in`, standard output and error written to the files `out` and
+// `err`; waits for it.
+int run_process(const std::string& program, const std::vector<std::string>& args,
+                const std::string& cwd, const std::string& in, const std::string& out,
+                const std::string& err);
+
+// "" on Linux, ".exe" on Windows: what a program's file name ends in.
+std::string executable_suffix();
+
+// True on Windows, for the tests whose expectation differs by system.
+bool is_windows();
+
+// Sets (or, with nullptr, removes) an environment variable of this process
+// and of the programs it starts; TZ is read again at once.
+void set_env(const char* name, const char* value);
+
+// A fresh directory under the system's temporary directory.
+std::string make_temp_dir(const std::string& prefix);
+
+// True when file permissions do not bind this process.
+bool is_superuser();
+
+// Sets a file's last-modification time, exactly.
+bool set_file_time(const std::string& path, std::time_t when);
+
+// Creates one directory, its name taken as the system's bytes.
+bool make_directory(const std::string& path);
+
+// The names in a directory, as the system's bytes, sorted by byte order.
+std::vector<std::string> list_dir(const std::string& dir);
+
+// UTF-8 text as Shift-JIS (code page 932) bytes; empty when the system
+// cannot convert.
+std::string to_cp932(const std::string& utf8);
+
+}  // namespace platform::testing

@@ -1,0 +1,429 @@
+// The platform layer on Windows, with the "A" functions of the Win32 API:
+// names are bytes in the active code page, as the system gives them.
+#include <windows.h>
+#include <conio.h>
+#include <io.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/input_file.h"
+#include "platform/platform.h"
+
+// The C runtime expands no wildcards: the program does it itself, in
+// directory order, with its own matcher (read by the runtime at start).
+extern "C" {
+int _dowildcard = 0;
+}
+
+namespace platform {
+
+namespace {
+
+// Seconds between 1601-01-01 (FILETIME) and 1970-01-01 (time_t).
+constexpr int64_t EPOCH_DIFFERENCE = 11644473600LL;
+constexpr int64_t TICKS_PER_SECOND = 10000000LL;
+
+// The errno value that stands for a system error code, so that callers see
+// the same numbers as everywhere.
+int errno_of(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_NO_MORE_FILES:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_CURRENT_DIRECTORY:
+    case ERROR_NETWORK_ACCESS_DENIED:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_NOT_SAME_DEVICE:
+      return EXDEV;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_DIR_NOT_EMPTY:
+      return ENOTEMPTY;
+    case ERROR_NO_UNICODE_TRANSLATION:
+      return EILSEQ;
+    case ERROR_BROKEN_PIPE:
+      return EPIPE;
+    default:
+      return EINVAL;
+  }
+}
+
+// The system's own text for a code, without the line end it comes with.
+std::string system_text(DWORD code) {
+  char* buf = nullptr;
+  DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&buf), 0, nullptr);
+  std::string text = n > 0 && buf != nullptr ? std::string(buf, n) : std::string();
+  if (buf != nullptr) LocalFree(buf);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
+  if (text.empty()) text = "system error " + std::to_string(code);
+  return text;
+}
+
+Result system_failure(DWORD code) { return Result{errno_of(code), system_text(code)}; }
+
+Result last_error() { return system_failure(GetLastError()); }
+
+Result check(BOOL ok) { return ok ? Result::done() : last_error(); }
+
+HANDLE as_handle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+std::time_t to_time(const FILETIME& ft) {
+  int64_t ticks = (static_cast<int64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return static_cast<std::time_t>(ticks / TICKS_PER_SECOND - EPOCH_DIFFERENCE);
+}
+
+FILETIME to_filetime(std::time_t t) {
+  int64_t ticks = (static_cast<int64_t>(t) + EPOCH_DIFFERENCE) * TICKS_PER_SECOND;
+  FILETIME ft;
+  ft.dwLowDateTime = static_cast<DWORD>(ticks);
+  ft.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32);
+  return ft;
+}
+
+void fill_status(DWORD attributes, DWORD size_high, DWORD size_low, const FILETIME& written,
+                 FileStatus* st) {
+  st->exists = true;
+  st->regular = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  st->writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  st->size = (static_cast<int64_t>(size_high) << 32) | size_low;
+  st->modified = to_time(written);
+}
+
+// The file part of a path: after its last "\\", "/" or drive.
+std::string_view file_part(std::string_view name, Encoding encoding) {
+  size_t cut = last_separator(name, encoding);
+  if (cut != std::string_view::npos) return name.substr(cut + 1);
+  return name.substr(drive_length(name));
+}
+
+// Opens an existing file for reading; a device name is refused before the
+// system sees it (opening CON would wait for the keyboard), and so is
+// anything that is not a file on a disk.
+Result open_regular(const std::string& name, HANDLE* out, BY_HANDLE_FILE_INFORMATION* info) {
+  *out = INVALID_HANDLE_VALUE;
+  if (is_device_name(file_part(name, name_encoding()))) return system_failure(ERROR_FILE_NOT_FOUND);
+  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return last_error();
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, info)) {
+    CloseHandle(h);
+    return system_failure(ERROR_FILE_NOT_FOUND);
+  }
+  *out = h;
+  return Result::done();
+}
+
+bool is_console(HANDLE h) {
+  DWORD mode;
+  return h != INVALID_HANDLE_VALUE && h != nullptr && GetConsoleMode(h, &mode);
+}
+
+}  // namespace
+
+Result failure(int error) { return Result{error, error_text(error)}; }
+
+bool is_exists_error(const Result& r) { return r.error == EEXIST; }
+
+FileStatus file_status(const std::string& name) {
+  FileStatus st;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!is_device_name(file_part(name, name_encoding())) &&
+      GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data))
+    fill_status(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime,
+                &st);
+  return st;
+}
+
+bool entry_exists(const std::string& name) {
+  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+Result get_cwd(std::string* dir) {
+  DWORD n = GetCurrentDirectoryA(0, nullptr);
+  if (n == 0) return last_error();
+  std::string buf(n, '\0');
+  n = GetCurrentDirectoryA(static_cast<DWORD>(buf.size()), buf.data());
+  if (n == 0 || n >= buf.size()) return last_error();
+  buf.resize(n);
+  *dir = buf;
+  return Result::done();
+}
+
+Result change_dir(const std::string& dir) { return check(SetCurrentDirectoryA(dir.c_str())); }
+
+SavedDirectory::~SavedDirectory() = default;
+
+Result SavedDirectory::save() {
+  Result r = get_cwd(&path_);
+  handle_ = r.ok() ? 0 : -1;
+  return r;
+}
+
+Result SavedDirectory::restore() const {
+  if (handle_ < 0) return failure(EBADF);
+  return change_dir(path_);
+}
+
+Result rename_no_replace(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the system refuses a taken name.
+  return check(MoveFileExA(from.c_str(), to.c_str(), 0));
+}
+
+Result rename_replace(const std::string& from, const std::string& to) {
+  return check(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING));
+}
+
+Result remove_file(const std::string& name) { return check(DeleteFileA(name.c_str())); }
+
+Result set_writable(const std::string& name, bool writable) {
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+  attributes = writable ? (attributes & ~FILE_ATTRIBUTE_READONLY) : (attributes | FILE_ATTRIBUTE_READONLY);
+  if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
+  return check(SetFileAttributesA(name.c_str(), attributes));
+}
+
+Result set_modified_time(const std::string& name, std::time_t when) {
+  // The DOS date and time keep even seconds only.
+  when -= ((when % 2) + 2) % 2;
+  HANDLE h = CreateFileA(name.c_str(), FILE_WRITE_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return last_error();
+  FILETIME ft = to_filetime(when);
+  Result r = check(SetFileTime(h, nullptr, &ft, &ft));
+  CloseHandle(h);
+  return r;
+}
+
+OutputFile::~OutputFile() { close(); }
+
+Result OutputFile::create_new(const std::string& name) {
+  close();
+  if (is_device_name(file_part(name, name_encoding()))) return system_failure(ERROR_ACCESS_DENIED);
+  HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return last_error();
+  handle_ = reinterpret_cast<intptr_t>(h);
+  return Result::done();
+}
+
+Result OutputFile::write(std::string_view bytes) {
+  if (handle_ == -1) return failure(EBADF);
+  while (!bytes.empty()) {
+    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(as_handle(handle_), bytes.data(), chunk, &written, nullptr)) return last_error();
+    if (written == 0) return failure(EIO);
+    bytes.remove_prefix(written);
+  }
+  return Result::done();
+}
+
+Result OutputFile::close() {
+  if (handle_ == -1) return Result::done();
+  BOOL ok = CloseHandle(as_handle(handle_));
+  handle_ = -1;
+  return check(ok);
+}
+
+Result read_file(const std::string& name, std::string* out) {
+  out->clear();
+  HANDLE h;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (Result r = open_regular(name, &h, &info); !r.ok()) return r;
+  Result r;
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) r = failure(EISDIR);
+  char buf[16384];
+  while (r.ok()) {
+    DWORD n = 0;
+    if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
+      r = last_error();
+      break;
+    }
+    if (n == 0) break;
+    out->append(buf, n);
+  }
+  CloseHandle(h);
+  return r;
+}
+
+std::time_t now() { return std::time(nullptr); }
+
+bool to_local(std::time_t t, std::tm* out) {
+  __time64_t t64 = t;
+  return _localtime64_s(out, &t64) == 0;
+}
+
+std::time_t from_local(std::tm t) { return std::mktime(&t); }
+
+std::string error_text(int err) { return std::strerror(err); }
+
+int read_key() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  if (is_console(in)) {
+    FlushConsoleInputBuffer(in);  // discard what was typed before
+    int c = _getch();
+    // A function or arrow key comes as two codes; the second names it.
+    if (c == 0 || c == 0xE0) _getch();
+    return c;
+  }
+  if (in == INVALID_HANDLE_VALUE || in == nullptr) return -1;
+  for (;;) {
+    unsigned char c;
+    DWORD n = 0;
+    if (!ReadFile(in, &c, 1, &n, nullptr) || n != 1) return -1;
+    if (c != '\r' && c != '\n') return c;
+  }
+}
+
+std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding) {
+  // The prefix runs to the last separator or, without one, past a drive.
+  size_t cut = last_separator(pattern, encoding);
+  size_t prefix_length = cut == std::string::npos ? drive_length(pattern) : cut + 1;
+  std::string prefix = pattern.substr(0, prefix_length);
+  std::string file_pattern = pattern.substr(prefix_length);
+
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((prefix + "*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string entry = found.cFileName;
+      if (entry.empty() || entry[0] == '.') continue;
+      if (found.dwFileAttributes &
+          (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+        continue;
+      if (wildcard_match(file_pattern, entry, encoding)) names.push_back(prefix + entry);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  if (names.empty()) return {pattern};
+  return names;
+}
+
+std::string program_path(const std::string& argv0) {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return argv0;
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    if (path.size() > 32768) return argv0;
+    path.resize(path.size() * 2);
+  }
+}
+
+void write_text(std::FILE* stream, TextKind kind, std::string_view bytes) {
+  if (bytes.empty()) return;
+  HANDLE h = stream == stdout   ? GetStdHandle(STD_OUTPUT_HANDLE)
+             : stream == stderr ? GetStdHandle(STD_ERROR_HANDLE)
+                                : INVALID_HANDLE_VALUE;
+  if (is_console(h)) {
+    // The console shows characters: own text is Shift-JIS whatever the
+    // console's code page, names and file bytes are in the system's.
+    UINT code_page = kind == TextKind::Own ? 932 : CP_ACP;
+    int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (n > 0) {
+      std::wstring wide(static_cast<size_t>(n), L'\0');
+      MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
+      std::fflush(stream);
+      DWORD written = 0;
+      if (WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) return;
+    }
+  }
+  // Redirected: the bytes themselves, through the runtime's text stream,
+  // which ends lines with CR LF.
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+Encoding name_encoding() {
+  switch (GetACP()) {
+    case 932:
+      return Encoding::ShiftJis;
+    case 65001:
+      return Encoding::Utf8;
+    default: {
+      CPINFO info;
+      return GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1 ? Encoding::DoubleByte
+                                                              : Encoding::SingleByte;
+    }
+  }
+}
+
+InputFile::~InputFile() { close(); }
+
+Result InputFile::open(const std::string& name, FileStatus* status) {
+  close();
+  *status = FileStatus{};
+  HANDLE h;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (Result r = open_regular(name, &h, &info); !r.ok()) return r;
+  fill_status(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime,
+              status);
+  if (!status->regular) {
+    CloseHandle(h);
+    return failure(EISDIR);
+  }
+  size_t size = static_cast<size_t>(status->size);
+  if (size > 0) {
+    HANDLE mapping = CreateFileMappingA(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    void* p = mapping != nullptr ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    if (mapping != nullptr) CloseHandle(mapping);  // the view keeps it
+    if (p != nullptr) {
+      data_ = static_cast<const unsigned char*>(p);
+      size_ = size;
+      mapped_ = true;
+    } else {
+      // Read it instead, in pieces, up to what the file now holds.
+      copy_.clear();
+      char buf[65536];
+      DWORD n = 0;
+      while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) copy_.append(buf, n);
+      data_ = reinterpret_cast<const unsigned char*>(copy_.data());
+      size_ = copy_.size();
+    }
+  }
+  CloseHandle(h);
+  return Result::done();
+}
+
+void InputFile::close() {
+  if (mapped_) UnmapViewOfFile(data_);
+  mapped_ = false;
+  data_ = nullptr;
+  size_ = 0;
+  copy_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+// Test services on Windows.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/testing.h"
+
+namespace platform::testing {
+
+namespace {
+
+// One argument as the C runtime splits the command line again: quoted when
+// it holds blanks or quotes (or is empty), backslashes before a quote
+// doubled.
+std::string quote(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
+  std::string q = "\"";
+  size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+    } else {
+      if (c == '"') q.append(backslashes + 1, '\\');
+      backslashes = 0;
+    }
+    q += c;
+  }
+  q.append(backslashes, '\\');
+  return q + "\"";
+}
+
+HANDLE open_inheritable(const std::string& name, bool write) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  return CreateFileA(name.c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, write ? CREATE_ALWAYS : OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+int run_process(const std::string& program, const std::vector<std::string>& args,
+                const std::string& cwd, const std::string& in, const std::string& out,
+                const std::string& err) {
+  std::string command_line = quote(program);
+  for (const auto& a : args) command_line += " " + quote(a);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = open_inheritable(in, false);
+  si.hStdOutput = open_inheritable(out, true);
+  si.hStdError = open_inheritable(err, true);
+  PROCESS_INFORMATION pi{};
+  int exit_code = 127;
+  if (CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     cwd.c_str(), &si, &pi)) {
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    exit_code = static_cast<int>(code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError})
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return exit_code;
+}
+
+std::string executable_suffix() { return ".exe"; }
+
+bool is_windows() { return true; }
+
+void set_env(const char* name, const char* value) {
+  // _putenv_s also sets the process environment that started programs get.
+  _putenv_s(name, value != nullptr ? value : "");
+  _tzset();
+}
+
+std::string make_temp_dir(const std::string& prefix) {
+  char base[MAX_PATH + 1];
+  DWORD n = GetTempPathA(sizeof base, base);
+  if (n == 0 || n > MAX_PATH) return std::string();
+  for (unsigned i = 0; i < 1000; ++i) {
+    std::string dir = std::string(base) + prefix + "-" +
+                      std::to_string(GetCurrentProcessId()) + "-" +
+                      std::to_string((GetTickCount() + i * 7919u) % 1000000u);
+    if (CreateDirectoryA(dir.c_str(), nullptr)) return dir;
+  }
+  return std::string();
+}
+
+bool is_superuser() { return false; }
+
+bool set_file_time(const std::string& path, std::time_t when) {
+  HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  int64_t ticks = (static_cast<int64_t>(when) + 11644473600LL) * 10000000LL;
+  FILETIME ft{static_cast<DWORD>(ticks), static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32)};
+  bool ok = SetFileTime(h, nullptr, &ft, &ft);
+  CloseHandle(h);
+  return ok;
+}
+
+bool make_directory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
+
+std::vector<std::string> list_dir(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = found.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string to_cp932(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  int m = WideCharToMultiByte(932, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(m), '\0');
+  WideCharToMultiByte(932, 0, wide.data(), n, out.data(), m, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace platform::testing
