@@ -333,6 +333,9 @@ TEST_F(Diziv, ADirectoryWithAnotherTemplateAsksForItOnce) {
 }
 
 TEST_F(Diziv, DamagedPictureWithALongNameKeepsItsMarker) {
+  if (platform::testing::is_windows())
+    GTEST_SKIP() << "a name of 255 bytes does not fit the 260-byte paths of the A functions, and "
+                    "the locale does not choose the encoding there";
   std::string png = tiny_png(3, 2);
   png.resize(png.size() - 12);  // no IEND
   struct Case {

@@ -2,26 +2,35 @@
 // build of the program (build/faults) kills itself or fails a call at a
 // chosen file-changing call, counted from the start of the run.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "platform/platform.h"
+#include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
 
 const std::string FAULTS = std::string(PROGRAM_DIR) + "/faults/";
 
+// The fault build kills itself with a POSIX signal; it is not made for
+// Windows.
+#define SKIP_WITHOUT_FAULT_BUILD()                                                      \
+  if (platform::testing::is_windows())                                                  \
+  GTEST_SKIP() << "the fault build of the program (kills and failing writes at a chosen " \
+                  "call) exists only on POSIX systems"
+
 // PIXOLAN_FAULT for the programs started in a scope.
 class ScopedFault {
  public:
-  explicit ScopedFault(const std::string& spec) { setenv("PIXOLAN_FAULT", spec.c_str(), 1); }
-  ~ScopedFault() { unsetenv("PIXOLAN_FAULT"); }
+  explicit ScopedFault(const std::string& spec) {
+    platform::testing::set_env("PIXOLAN_FAULT", spec.c_str());
+  }
+  ~ScopedFault() { platform::testing::set_env("PIXOLAN_FAULT", nullptr); }
 };
 
 struct UndoLine {
@@ -59,6 +68,7 @@ int counter_of(const std::string& text) {
 }
 
 TEST(Faults, AKillAtAnyCallLosesNoPictureAndNoOldName) {
+  SKIP_WITHOUT_FAULT_BUILD();
   const std::vector<std::string> names = {"a.png", "b.png", "c.png"};
   bool finished = false;
   for (int call = 1; call < 80 && !finished; ++call) {
@@ -138,6 +148,7 @@ TEST(Faults, AKillAtAnyCallLosesNoPictureAndNoOldName) {
 }
 
 TEST(Faults, AFullDiskKeepsTheOldNames) {
+  SKIP_WITHOUT_FAULT_BUILD();
   // From the first write after the undo file's header on, every write fails.
   ScratchDir dir;
   dir.write("a.png", tiny_png(1, 1));
@@ -164,6 +175,7 @@ TEST(Faults, AFullDiskKeepsTheOldNames) {
 }
 
 TEST(Faults, AnUndoFileThatCannotBeMadeStopsTheRun) {
+  SKIP_WITHOUT_FAULT_BUILD();
   ScratchDir dir;
   dir.write("a.png", tiny_png(1, 1));
   ProgramResult r;
@@ -178,6 +190,7 @@ TEST(Faults, AnUndoFileThatCannotBeMadeStopsTheRun) {
 }
 
 TEST(Faults, APageThatCannotBeWrittenLeavesTheEarlierOne) {
+  SKIP_WITHOUT_FAULT_BUILD();
   const std::string earlier = "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\nearlier page\n";
   for (int call : {1, 2, 3, 4}) {
     SCOPED_TRACE(call);
@@ -213,6 +226,8 @@ TEST(Faults, AReadOnlyCounterFileIsLeftAsItIs) {
 }
 
 TEST(Faults, ARewriteKeepsThePermissions) {
+  if (platform::testing::is_windows())
+    GTEST_SKIP() << "Windows files carry a read-only attribute, not permission bits";
   ScratchDir dir;
   dir.write("a.png", tiny_png(1, 1));
   dir.write("diziv.CNT", "\"%n.%e\"\t000007\r\n");
@@ -229,7 +244,7 @@ TEST(Faults, ALeftoverOfAKilledRunIsRemovedButNotOneOfARunGoingOn) {
   dir.write("a.png", tiny_png(1, 1));
   // No process has the id INT_MAX; this test's own process runs.
   const std::string dead = "diziv.CNT.tmp" + std::to_string(INT_MAX);
-  const std::string alive = "diziv.CNT.tmp" + std::to_string(getpid());
+  const std::string alive = "diziv.CNT.tmp" + std::to_string(platform::process_id());
   dir.write(dead, "half a line");
   dir.write(alive, "being written");
   run_program_as("diziv", {"-f", "%n", "a.png"}, dir.path());

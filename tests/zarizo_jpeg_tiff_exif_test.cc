@@ -150,7 +150,7 @@ TEST_F(DizivExifDate, PictureNotRenamedKeepsItsTime) {
   const Case cases[] = {
       {"declined at the prompt", {"-V", "IMG_0001.JPG"}, "yn", ""},
       {"name taken", {"IMG_0001.JPG"}, "", "20020305-IMG_0001-img16x12.JPG"},
-      {"name fits already", {"-f", "IMG_%4n", "IMG_0001.JPG"}, "", ""},
+      {"the new name is its own", {"-f", "IMG_%4n", "IMG_0001.JPG"}, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

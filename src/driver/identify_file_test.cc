@@ -1,7 +1,6 @@
 #include "driver/identify_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "formats/camera_test_util.h"
 #include "formats/probe_test_util.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -36,9 +36,8 @@ std::string jfif_picture(uint32_t width, uint32_t height, size_t scan_bytes) {
 class IdentifyFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "identify-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
+    dir_ = platform::testing::make_temp_dir("identify-");
+    ASSERT_FALSE(dir_.empty());
     options_.mode = Mode::Info;
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -90,6 +89,8 @@ TEST_F(IdentifyFileTest, OneBufferForSmallFilesBeforeAndAfterLargeOnes) {
 }
 
 TEST_F(IdentifyFileTest, PictureCutShortWhileMappedIsBadNotACrash) {
+  if (platform::testing::is_windows())
+    GTEST_SKIP() << "Windows refuses to shorten a file while it is mapped";
   // Opened (and mapped) whole, then cut in the middle of its scan before
   // the readers run: they find the scan without its end.
   std::string bytes = jfif_picture(4000, 3000, 3 * platform::InputFile::MAP_THRESHOLD);

@@ -23,6 +23,12 @@ int run_process(const std::string& program, const std::vector<std::string>& args
                 const std::string& cwd, const std::string& in, const std::string& out,
                 const std::string& err);
 
+// Starts `program` with `args` in `cwd`, its standard output on a new
+// pseudo-terminal, and returns what the terminal received, its CR LF line
+// ends made LF. False where the system has no pseudo-terminals to offer.
+bool run_on_terminal(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& cwd, std::string* seen);
+
 // "" on Linux, ".exe" on Windows: what a program's file name ends in.
 std::string executable_suffix();
 

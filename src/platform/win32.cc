@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/fault_seam.h"
 #include "platform/input_file.h"
 #include "platform/platform.h"
 
@@ -193,15 +194,27 @@ Result SavedDirectory::restore() const {
 }
 
 Result rename_no_replace(const std::string& from, const std::string& to) {
-  // Without MOVEFILE_REPLACE_EXISTING the system refuses a taken name.
+  // Without MOVEFILE_REPLACE_EXISTING the system refuses a taken name, but
+  // for the file's own name (or another spelling of it), where it renames
+  // the file onto itself: that name is taken too.
+  if (GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return system_failure(ERROR_ALREADY_EXISTS);
+  if (int err = fault::before_change()) return failure(err);
+  fault::Scope after;
   return check(MoveFileExA(from.c_str(), to.c_str(), 0));
 }
 
 Result rename_replace(const std::string& from, const std::string& to) {
+  if (int err = fault::before_change()) return failure(err);
+  fault::Scope after;
   return check(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING));
 }
 
-Result remove_file(const std::string& name) { return check(DeleteFileA(name.c_str())); }
+Result remove_file(const std::string& name) {
+  if (int err = fault::before_change()) return failure(err);
+  fault::Scope after;
+  return check(DeleteFileA(name.c_str()));
+}
 
 Result set_writable(const std::string& name, bool writable) {
   DWORD attributes = GetFileAttributesA(name.c_str());
@@ -219,7 +232,12 @@ Result set_modified_time(const std::string& name, std::time_t when) {
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return last_error();
   FILETIME ft = to_filetime(when);
+  if (int err = fault::before_change()) {
+    CloseHandle(h);
+    return failure(err);
+  }
   Result r = check(SetFileTime(h, nullptr, &ft, &ft));
+  fault::after_change();
   CloseHandle(h);
   return r;
 }
@@ -229,23 +247,137 @@ OutputFile::~OutputFile() { close(); }
 Result OutputFile::create_new(const std::string& name) {
   close();
   if (is_device_name(file_part(name, name_encoding()))) return system_failure(ERROR_ACCESS_DENIED);
+  if (int err = fault::before_change()) return failure(err);
   HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return last_error();
+  Result r = h == INVALID_HANDLE_VALUE ? last_error() : Result::done();
+  fault::after_change();
+  if (!r.ok()) return r;
   handle_ = reinterpret_cast<intptr_t>(h);
+  size_ = 0;
   return Result::done();
+}
+
+Result OutputFile::open_existing(const std::string& name) {
+  close();
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
+    return failure(EACCES);
+  if (attributes & FILE_ATTRIBUTE_READONLY) return failure(EACCES);
+  HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return last_error();
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(h, &size)) {
+    Result r = last_error();
+    CloseHandle(h);
+    return r;
+  }
+  handle_ = reinterpret_cast<intptr_t>(h);
+  size_ = static_cast<uint64_t>(size.QuadPart);
+  return Result::done();
+}
+
+Result OutputFile::write_at(uint64_t offset, std::string_view bytes) {
+  if (handle_ == -1) return failure(EBADF);
+  while (!bytes.empty()) {
+    if (int err = fault::before_change()) return failure(err);
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    BOOL ok = WriteFile(as_handle(handle_), bytes.data(), chunk, &written, &at);
+    Result r = ok ? Result::done() : last_error();
+    fault::after_change();
+    if (!r.ok()) return r;
+    if (written == 0) return failure(EIO);
+    bytes.remove_prefix(written);
+    offset += written;
+  }
+  // Written at an offset, the file pointer moved: put it back at the end
+  // of what write() wrote.
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size_);
+  if (!SetFilePointerEx(as_handle(handle_), end, nullptr, FILE_BEGIN)) return last_error();
+  return Result::done();
+}
+
+Result OutputFile::truncate(uint64_t size) {
+  if (handle_ == -1) return failure(EBADF);
+  if (int err = fault::before_change()) return failure(err);
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(size);
+  BOOL ok = SetFilePointerEx(as_handle(handle_), at, nullptr, FILE_BEGIN) &&
+            SetEndOfFile(as_handle(handle_));
+  Result r = ok ? Result::done() : last_error();
+  fault::after_change();
+  if (r.ok()) size_ = size;
+  return r;
 }
 
 Result OutputFile::write(std::string_view bytes) {
   if (handle_ == -1) return failure(EBADF);
   while (!bytes.empty()) {
+    if (int err = fault::before_change()) return failure(err);
     DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
-    if (!WriteFile(as_handle(handle_), bytes.data(), chunk, &written, nullptr)) return last_error();
+    BOOL ok = WriteFile(as_handle(handle_), bytes.data(), chunk, &written, nullptr);
+    Result r = ok ? Result::done() : last_error();
+    fault::after_change();
+    if (!r.ok()) return r;
     if (written == 0) return failure(EIO);
     bytes.remove_prefix(written);
+    size_ += written;
   }
   return Result::done();
+}
+
+Result copy_permissions(const std::string& model, const std::string& target) {
+  // Windows keeps one such bit: read-only. Owners and access lists of a
+  // replaced file go with the file system's rules for the new one.
+  DWORD attributes = GetFileAttributesA(model.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+  return set_writable(target, (attributes & FILE_ATTRIBUTE_READONLY) == 0);
+}
+
+bool has_no_write_bits(const std::string& name) {
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+std::vector<std::string> names_with_prefix(const std::string& prefix) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((prefix + "*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string_view entry = found.cFileName;
+    if (entry.size() > prefix.size() && entry.compare(0, prefix.size(), prefix) == 0)
+      names.emplace_back(entry);
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  return names;
+}
+
+long process_id() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool process_exists(long pid) {
+  if (pid <= 0) return false;
+  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (h == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+  CloseHandle(h);
+  return running;
+}
+
+bool is_terminal(std::FILE* stream) {
+  HANDLE h = stream == stdout   ? GetStdHandle(STD_OUTPUT_HANDLE)
+             : stream == stderr ? GetStdHandle(STD_ERROR_HANDLE)
+                                : INVALID_HANDLE_VALUE;
+  return is_console(h);
 }
 
 Result OutputFile::close() {
@@ -381,9 +513,17 @@ Encoding name_encoding() {
   }
 }
 
+unsigned char* ReadBuffer::room(size_t size) {
+  if (size > capacity_) {
+    bytes_.reset(new unsigned char[size]);
+    capacity_ = size;
+  }
+  return bytes_.get();
+}
+
 InputFile::~InputFile() { close(); }
 
-Result InputFile::open(const std::string& name, FileStatus* status) {
+Result InputFile::open(const std::string& name, FileStatus* status, ReadBuffer* buffer) {
   close();
   *status = FileStatus{};
   HANDLE h;
@@ -396,31 +536,43 @@ Result InputFile::open(const std::string& name, FileStatus* status) {
     return failure(EISDIR);
   }
   size_t size = static_cast<size_t>(status->size);
-  if (size > 0) {
+  if (size >= MAP_THRESHOLD) {
     HANDLE mapping = CreateFileMappingA(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
     void* p = mapping != nullptr ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
     if (mapping != nullptr) CloseHandle(mapping);  // the view keeps it
     if (p != nullptr) {
+      CloseHandle(h);
       data_ = static_cast<const unsigned char*>(p);
-      size_ = size;
-      mapped_ = true;
-    } else {
-      // Read it instead, in pieces, up to what the file now holds.
-      copy_.clear();
-      char buf[65536];
-      DWORD n = 0;
-      while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) copy_.append(buf, n);
-      data_ = reinterpret_cast<const unsigned char*>(copy_.data());
-      size_ = copy_.size();
+      size_ = mapped_size_ = size;
+      return Result::done();
     }
   }
+  // Read, up to the size seen or what the file now holds when it shrank.
+  unsigned char* to = size < MAP_THRESHOLD ? buffer->room(size) : nullptr;
+  if (to == nullptr) copy_.resize(size);  // a large file that cannot be mapped
+  if (to == nullptr) to = reinterpret_cast<unsigned char*>(copy_.data());
+  size_t got = 0;
+  while (got < size) {
+    DWORD chunk = size - got > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size - got);
+    DWORD n = 0;
+    if (!ReadFile(h, to + got, chunk, &n, nullptr) || n == 0) break;
+    got += n;
+  }
   CloseHandle(h);
+  data_ = to;
+  size_ = got;
   return Result::done();
 }
 
+// A mapped file cannot be cut short on Windows while its view is open: the
+// system refuses to shorten it. The readers are called once.
+void InputFile::read_guarded(void (*call)(void*, const unsigned char*, size_t), void* reader) {
+  call(reader, data_, size_);
+}
+
 void InputFile::close() {
-  if (mapped_) UnmapViewOfFile(data_);
-  mapped_ = false;
+  if (mapped_size_ != 0) UnmapViewOfFile(data_);
+  mapped_size_ = 0;
   data_ = nullptr;
   size_ = 0;
   copy_.clear();

@@ -75,11 +75,12 @@ TEST_F(InScratchDir, CreatedFilesNeverReplaceOnes) {
 
 TEST_F(InScratchDir, DeviceNamesAreRefusedAtOnce) {
   platform::InputFile file;
+  platform::ReadBuffer buffer;
   platform::FileStatus st;
   std::string bytes;
   for (const char* name : {"NUL", "nul.png", "aux.png", "CON", "com1.jpg", "LPT9", "sub\\prn.gif",
                            "CONIN$"}) {
-    EXPECT_FALSE(file.open(name, &st).ok()) << name;
+    EXPECT_FALSE(file.open(name, &st, &buffer).ok()) << name;
     EXPECT_FALSE(st.exists) << name;
     EXPECT_FALSE(platform::file_status(name).exists) << name;
     EXPECT_FALSE(platform::read_file(name, &bytes).ok()) << name;
@@ -88,7 +89,7 @@ TEST_F(InScratchDir, DeviceNamesAreRefusedAtOnce) {
   EXPECT_FALSE(out.create_new("aux.html").ok());
   // Names that only begin like devices are files.
   write("console.png", "x");
-  EXPECT_TRUE(file.open("console.png", &st).ok());
+  EXPECT_TRUE(file.open("console.png", &st, &buffer).ok());
   EXPECT_TRUE(st.regular);
 }
 
@@ -96,16 +97,17 @@ TEST_F(InScratchDir, InputFileSeesTheWholeFileAndNoDirectory) {
   write("empty", "");
   write("data", "0123456789");
   platform::InputFile file;
+  platform::ReadBuffer buffer;
   platform::FileStatus st;
-  EXPECT_FALSE(file.open("missing", &st).ok());
-  ASSERT_TRUE(file.open("empty", &st).ok());
+  EXPECT_FALSE(file.open("missing", &st, &buffer).ok());
+  ASSERT_TRUE(file.open("empty", &st, &buffer).ok());
   EXPECT_EQ(file.size(), 0u);
-  ASSERT_TRUE(file.open("data", &st).ok());
+  ASSERT_TRUE(file.open("data", &st, &buffer).ok());
   ASSERT_EQ(file.size(), 10u);
   EXPECT_EQ(st.size, 10);
   EXPECT_EQ(file.data()[9], '9');
   std::filesystem::create_directory("sub");
-  EXPECT_FALSE(file.open("sub", &st).ok());
+  EXPECT_FALSE(file.open("sub", &st, &buffer).ok());
   EXPECT_TRUE(st.exists);
   EXPECT_FALSE(st.regular);
 }
@@ -153,7 +155,8 @@ TEST_F(InScratchDir, ShiftJisNamesUnderCodePage932) {
   ASSERT_TRUE(platform::change_dir(HYOU).ok());
   platform::FileStatus st;
   platform::InputFile file;
-  EXPECT_TRUE(file.open(HYOU + ".png", &st).ok());
+  platform::ReadBuffer buffer;
+  EXPECT_TRUE(file.open(HYOU + ".png", &st, &buffer).ok());
 }
 
 TEST(Win32Paths, DrivesStayDrives) {

@@ -67,6 +67,11 @@ int run_process(const std::string& program, const std::vector<std::string>& args
   return exit_code;
 }
 
+bool run_on_terminal(const std::string&, const std::vector<std::string>&, const std::string&,
+                     std::string*) {
+  return false;  // a console cannot be captured the way a pseudo-terminal can
+}
+
 std::string executable_suffix() { return ".exe"; }
 
 bool is_windows() { return true; }

@@ -25,7 +25,10 @@ class CounterFileTest : public ::testing::Test {
     options_.mode = Mode::Rename;
     options_.counter_file_name = path("diziv.CNT");
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    counter_ = CounterFile();  // closes what it holds open: Windows removes no open file
+    fs::remove_all(dir_);
+  }
 
   std::string path(const std::string& name) const { return (fs::path(dir_) / name).string(); }
   void write(const std::string& name, const std::string& bytes) const {
@@ -247,7 +250,10 @@ TEST_F(CounterFileTest, InPlaceAndRewriteGiveTheSameBytes) {
       ASSERT_TRUE(counter_.save().ok()) << c.what;
       EXPECT_EQ(read("diziv.CNT"), head + step.expected_tail) << c.what;
       Way way = inode("diziv.CNT") == before ? Way::InPlace : Way::Rewrite;
-      EXPECT_EQ(way, step.way) << c.what << ": " << step.expected_tail;
+      // Told apart by the file's identity, which Windows' stat() does not give.
+      if (!platform::testing::is_windows()) {
+        EXPECT_EQ(way, step.way) << c.what << ": " << step.expected_tail;
+      }
     }
     // A later run reads what the in-place writes left, whole.
     EXPECT_EQ(load(), counter_.counter()) << c.what;

@@ -21,19 +21,24 @@ static void write_file(const char* name, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The working directory stays as it is: libFuzzer keeps its corpus by
   // relative names.
-  static const std::filesystem::path dir = [] {
+  // Removed at exit by its own destructor (an atexit call could run after
+  // the path itself is gone).
+  struct ScratchDir {
+    std::filesystem::path path;
+    ~ScratchDir() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const ScratchDir dir = [] {
     namespace fs = std::filesystem;
     std::random_device random;
     fs::path made;
     do made = fs::temp_directory_path() / ("counter-fuzz-" + std::to_string(random()));
     while (!fs::create_directory(made));
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    });
-    return made;
+    return ScratchDir{made};
   }();
-  static const std::string file = (dir / "fuzz.CNT").string();
+  static const std::string file = (dir.path / "fuzz.CNT").string();
 
   for (bool from_file : {true, false}) {
     write_file(file.c_str(), data, size);
