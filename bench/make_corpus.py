@@ -206,7 +206,7 @@ def tiff(rng, size, big_endian):
 # ---- the corpus -----------------------------------------------------------
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
         sys.exit(__doc__)
     out = Path(sys.argv[1])
     quick = "--quick" in sys.argv[2:]

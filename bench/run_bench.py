@@ -132,7 +132,7 @@ def seconds(value):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 2 or sys.argv[1].startswith("-"):
         sys.exit(__doc__)
     build = Path(sys.argv[1]).resolve()
     quick = "--quick" in sys.argv[2:]
