@@ -1,5 +1,7 @@
 #include "core/console.h"
 
+#include <algorithm>
+
 #include "core/sjis_text.h"
 #include "platform/platform.h"
 
@@ -28,7 +30,9 @@ void Console::write(std::FILE* stream, const StreamStyle& style, const Report& r
     ReportPiece p = report.piece(i);
     std::string converted;
     std::string_view data = p.data;
-    if (p.kind == PieceKind::Text && style.encoding == platform::Encoding::Utf8) {
+    bool ascii = std::all_of(data.begin(), data.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (p.kind == PieceKind::Text && style.encoding == platform::Encoding::Utf8 && !ascii) {
       converted = sjis_to_utf8(data);
       data = converted;
     } else if (p.kind == PieceKind::Bytes && style.escape_controls) {
