@@ -109,3 +109,23 @@ TEST(Windows, DriveRootsAndDriveCurrentDirectories) {
 }
 
 }  // namespace
+
+namespace {
+
+// A path longer than the system takes is reported with the system's text,
+// and the run goes on with the next argument.
+TEST(Windows, PathsLongerThanTheSystemTakes) {
+  ScratchDir dir;
+  dir.write("b.png", tiny_png(2, 2));
+  const std::string long_dir(300, 'x');
+  ProgramResult r = run_program_as("diziv", {"-f", "P%n", long_dir + "/a.png", "b.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "[b.png]->[P000001.png] ");
+  ASSERT_EQ(r.err.rfind(long_dir + ": ", 0), 0u) << r.err;
+  size_t line_end = r.err.find('\n');
+  EXPECT_GT(line_end, long_dir.size() + 2);  // the system's text follows
+  EXPECT_EQ(r.err.substr(line_end + 1), "\n");
+  EXPECT_TRUE(dir.exists("P000001.png"));
+}
+
+}  // namespace
