@@ -20,7 +20,13 @@ namespace platform {
 class ReadBuffer {
  public:
   // Room for `size` bytes; the old bytes are not kept.
-  unsigned char* room(size_t size);
+  unsigned char* room(size_t size) {
+    if (size > capacity_) {
+      bytes_.reset(new unsigned char[size]);
+      capacity_ = size;
+    }
+    return bytes_.get();
+  }
 
  private:
   std::unique_ptr<unsigned char[]> bytes_;

@@ -362,14 +362,6 @@ Encoding name_encoding() {
   return utf8 ? Encoding::Utf8 : Encoding::ShiftJis;
 }
 
-unsigned char* ReadBuffer::room(size_t size) {
-  if (size > capacity_) {
-    bytes_.reset(new unsigned char[size]);
-    capacity_ = size;
-  }
-  return bytes_.get();
-}
-
 namespace {
 
 // The mapping that a read is going over, for the SIGBUS handler. A signal

@@ -15,21 +15,21 @@
 
 namespace platform::testing {
 
-int run_process(const std::string& program, const std::vector<std::string>& args,
-                const std::string& cwd, const std::string& in, const std::string& out,
-                const std::string& err) {
+namespace {
+
+// Starts `program` in `cwd` with its standard streams set up by `streams`
+// (run in the child), waits for it and returns its exit code (128 + the
+// signal when a signal ended it).
+template <typename Streams>
+int run_child(const std::string& program, const std::vector<std::string>& args,
+              const std::string& cwd, Streams streams) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid == 0) {
-    int in_fd = open(in.c_str(), O_RDONLY);
-    int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in_fd, 0);
-    dup2(out_fd, 1);
-    dup2(err_fd, 2);
+    streams();
     if (chdir(cwd.c_str()) != 0) _exit(126);
     execv(program.c_str(), argv.data());
     _exit(127);
@@ -39,25 +39,24 @@ int run_process(const std::string& program, const std::vector<std::string>& args
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+}  // namespace
+
+int run_process(const std::string& program, const std::vector<std::string>& args,
+                const std::string& cwd, const std::string& in, const std::string& out,
+                const std::string& err) {
+  return run_child(program, args, cwd, [&] {
+    dup2(open(in.c_str(), O_RDONLY), 0);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+  });
+}
+
 bool run_on_terminal(const std::string& program, const std::vector<std::string>& args,
                      const std::string& cwd, std::string* seen) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return false;
   std::string slave_name = ptsname(master);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    int slave = open(slave_name.c_str(), O_RDWR);
-    dup2(slave, 1);
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  run_child(program, args, cwd, [&] { dup2(open(slave_name.c_str(), O_RDWR), 1); });
   std::string bytes;
   fcntl(master, F_SETFL, O_NONBLOCK);
   char buf[4096];

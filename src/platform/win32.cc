@@ -513,14 +513,6 @@ Encoding name_encoding() {
   }
 }
 
-unsigned char* ReadBuffer::room(size_t size) {
-  if (size > capacity_) {
-    bytes_.reset(new unsigned char[size]);
-    capacity_ = size;
-  }
-  return bytes_.get();
-}
-
 InputFile::~InputFile() { close(); }
 
 Result InputFile::open(const std::string& name, FileStatus* status, ReadBuffer* buffer) {
