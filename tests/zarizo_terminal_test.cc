@@ -19,6 +19,8 @@ TEST(ZarizoLocale, OwnTextsFollowTheLocaleAndNamesKeepTheirBytes) {
   } cases[] = {
       {"C", name + ":\t " + sjis("画像ファイルではありません．") + "\n"},
       {"POSIX", name + ":\t " + sjis("画像ファイルではありません．") + "\n"},
+      // A character set the program does not write: the Shift-JIS bytes.
+      {"xx_YY.KOI8-R", name + ":\t " + sjis("画像ファイルではありません．") + "\n"},
       {"C.UTF-8", name + ":\t 画像ファイルではありません．\n"},
   };
   for (const Case& c : cases) {
