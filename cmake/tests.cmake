@@ -27,7 +27,7 @@ if(WIN32)
 else()
   add_library(pixtesting STATIC src/platform/posix_testing.cc)
 endif()
-target_link_libraries(pixtesting PUBLIC pixcore pixsystem)
+target_link_libraries(pixtesting PUBLIC pixcore)
 
 # GCC 12 at -O3 takes std::string's operator+ on a literal for a memcpy of
 # 2^63 bytes that may overlap (-Wrestrict), a known false alarm of that
@@ -60,7 +60,14 @@ endif()
 file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS src/*_test.cc)
 list(FILTER UNIT_TESTS EXCLUDE REGEX ${PLATFORM_FILES_REGEX})
 add_executable(unit_tests ${UNIT_TESTS} ${PLATFORM_TESTS})
-target_link_libraries(unit_tests PRIVATE pixcore pixsystem pixtesting GTest::gtest GTest::gtest_main)
+# On POSIX systems the unit tests link the system file with the fault seam
+# (inert until a test sets a plan), so that they can make writes fail.
+if(WIN32)
+  set(UNIT_SYSTEM pixsystem)
+else()
+  set(UNIT_SYSTEM pixsystem_faults)
+endif()
+target_link_libraries(unit_tests PRIVATE pixcore ${UNIT_SYSTEM} pixtesting GTest::gtest GTest::gtest_main)
 target_compile_options(unit_tests PRIVATE ${TEST_COMPILE_OPTIONS})
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 

@@ -21,9 +21,8 @@ struct Plan {
   long count = 0;  // file-changing calls so far
 };
 
-Plan read_plan() {
+Plan parse_plan(const char* spec) {
   Plan plan;
-  const char* spec = std::getenv("PIXOLAN_FAULT");
   if (spec == nullptr) return plan;
   struct Name {
     const char* prefix;
@@ -46,7 +45,7 @@ Plan read_plan() {
 
 // The test build's one piece of process state: the plan and the count.
 Plan& plan() {
-  static Plan p = read_plan();
+  static Plan p = parse_plan(std::getenv("PIXOLAN_FAULT"));
   return p;
 }
 
@@ -59,6 +58,11 @@ int before_change() {
   if (p.kind == Kind::Fail && p.count == p.call) return p.error;
   if (p.kind == Kind::FailFrom && p.count >= p.call) return p.error;
   return 0;
+}
+
+bool set_plan(const char* spec) {
+  plan() = parse_plan(spec);
+  return true;
 }
 
 void after_change() {

@@ -19,6 +19,10 @@ namespace platform::fault {
 int before_change();
 void after_change();
 
+// Replaces the plan (a PIXOLAN_FAULT text; empty: none) and starts the
+// count afresh, for tests in one process. True: the seam is there.
+bool set_plan(const char* spec);
+
 }  // namespace platform::fault
 
 #else
@@ -27,6 +31,7 @@ namespace platform::fault {
 
 inline int before_change() { return 0; }
 inline void after_change() {}
+inline bool set_plan(const char*) { return false; }
 
 }  // namespace platform::fault
 

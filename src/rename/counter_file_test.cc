@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/fault_seam.h"
 #include "platform/testing.h"
 #include "rename/template_expand.h"
 
@@ -322,6 +323,32 @@ TEST_F(CounterFileTest, NameFitsTemplate) {
     load();
     EXPECT_EQ(counter_.fits(e, options_), c.fits) << c.name;
     EXPECT_EQ(e.base_name, c.base_name) << c.name;
+  }
+}
+
+TEST_F(CounterFileTest, ASaveThatFailsLeavesTheFileAsItWas) {
+  if (!platform::fault::set_plan(""))
+    GTEST_SKIP() << "the unit tests link the system file without the fault seam here";
+  const std::string before = "// mine\r\n\"%n.%e\"\t000007\r\n";
+  struct Case {
+    const char* what;
+    const char* plan;
+  } cases[] = {
+      {"the temporary file cannot be made", "fail:1:28"},
+      {"its write fails", "fail:2:28"},
+      {"the replacing rename fails", "fail:3:13"},
+  };
+  for (const Case& c : cases) {
+    write("diziv.CNT", before);
+    options_.template_from_file = false;
+    options_.name_template = "B%n.%e";  // a new line: a whole rewrite
+    load();
+    counter_.next();
+    platform::fault::set_plan(c.plan);
+    EXPECT_FALSE(counter_.save().ok()) << c.what;
+    platform::fault::set_plan("");
+    EXPECT_EQ(read("diziv.CNT"), before) << c.what;
+    EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"}) << c.what;  // no temporary left
   }
 }
 
