@@ -45,7 +45,8 @@ endif()
 if(NOT WIN32)
 add_library(pixsystem_faults STATIC ${SYSTEM_SOURCES})
 target_include_directories(pixsystem_faults PUBLIC src)
-target_compile_definitions(pixsystem_faults PRIVATE PIXOLAN_FAULT_SEAM)
+# Public: the unit tests that link it set their own plans.
+target_compile_definitions(pixsystem_faults PUBLIC PIXOLAN_FAULT_SEAM)
 add_executable(zarizo_faults src/driver/main.cc)
 target_link_libraries(zarizo_faults PRIVATE pixcore pixsystem_faults)
 set_target_properties(zarizo_faults PROPERTIES OUTPUT_NAME zarizo

@@ -112,7 +112,11 @@ TEST(Robustness, UnreadableFilesAndReadOnlyDirectories) {
   ProgramResult renamed = run_utc("diziv", {"-D0", "ro/a.png", "secret.png"}, dir.path());
   EXPECT_EQ(renamed.exit_code, 0);
   EXPECT_EQ(renamed.out, "[a.png]->[20020305-a-img2x2.png] ");
-  EXPECT_EQ(renamed.err, "errno: 13 Permission denied\n\n");
+  // The counter file that cannot be saved is said once; the file that
+  // cannot be read is named; both with the system's reason.
+  EXPECT_EQ(renamed.err,
+            "diziv.CNT: Permission denied\nerrno: 13 Permission denied\n\n"
+            "secret.png: Permission denied\n");
   EXPECT_TRUE(dir.exists("ro/a.png"));
   EXPECT_TRUE(dir.exists("secret.png"));
 }

@@ -129,3 +129,24 @@ TEST(Windows, PathsLongerThanTheSystemTakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture that another program holds locked keeps its name; the message
+// gives the system's text and the run goes on with the next picture.
+TEST(Windows, APictureLockedByAnotherProgram) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  dir.write("b.png", tiny_png(2, 2));
+  platform::testing::FileLock lock(dir.path() + "/a.png");
+  if (!lock.locked()) GTEST_SKIP() << "no file locks that keep a file from being renamed here";
+  ProgramResult r = run_program_as("diziv", {"-f", "P%n", "a.png", "b.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "[b.png]->[P000001.png] ");
+  ASSERT_EQ(r.err.rfind("a.png: ", 0), 0u) << r.err;  // the system's text follows
+  EXPECT_GT(r.err.find('\n'), std::string("a.png: ").size());
+  EXPECT_TRUE(dir.exists("a.png"));
+  EXPECT_TRUE(dir.exists("P000001.png"));
+}
+
+}  // namespace

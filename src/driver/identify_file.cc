@@ -5,12 +5,14 @@
 #include "rename/picture_date.h"
 
 bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& options,
-                     Report* report, platform::ReadBuffer& buffer) {
+                     Report* report, platform::ReadBuffer& buffer,
+                     platform::Result* open_error) {
   platform::InputFile file;
   platform::FileStatus st;
-  if (!file.open(name, &st, &buffer).ok()) {
+  if (platform::Result r = file.open(name, &st, &buffer); !r.ok()) {
     entry = FileEntry{};
     entry.name = name;
+    if (open_error != nullptr) *open_error = r;
     return false;
   }
   return identify_open_file(entry, name, file, st, options, report);

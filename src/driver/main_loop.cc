@@ -58,7 +58,15 @@ class FileLoop {
         console_.out(messages::not_a_picture(file_part));
       return true;
     }
-    if (!fill_file_entry(entry_, file_part, options_, nullptr, buffer_)) return true;
+    platform::Result open_error;
+    if (!fill_file_entry(entry_, file_part, options_, nullptr, buffer_, &open_error)) {
+      // A file that is there but cannot be read (no permission, locked by
+      // another program) is said, with the system's reason; missing files,
+      // directories and devices are passed over as files of no picture.
+      if (platform::is_unreadable_error(open_error))
+        console_.err(messages::name_error(file_part, open_error.text));
+      return true;
+    }
     enter(directory);
     bool fits = counter_.fits(entry_, options_);
     switch (options_.mode) {

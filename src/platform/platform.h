@@ -29,6 +29,9 @@ Result failure(int error);
 
 // Error numbers that callers tell apart.
 bool is_exists_error(const Result& r);  // the target name is taken
+// A file that is there but may not be read: no permission, or held by
+// another program.
+bool is_unreadable_error(const Result& r);
 
 // Status of a file looked up by name.
 struct FileStatus {

@@ -46,6 +46,8 @@ Result failure(int error) { return Result{error, error_text(error)}; }
 
 bool is_exists_error(const Result& r) { return r.error == EEXIST; }
 
+bool is_unreadable_error(const Result& r) { return r.error == EACCES || r.error == EPERM; }
+
 FileStatus file_status(const std::string& name) {
   FileStatus st;
   struct stat sb;

@@ -92,6 +92,10 @@ bool set_file_time(const std::string& path, std::time_t when) {
   return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
+// POSIX has no mandatory locks that keep a file from being renamed.
+FileLock::FileLock(const std::string&) {}
+FileLock::~FileLock() = default;
+
 bool make_directory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
 std::vector<std::string> list_dir(const std::string& dir) {

@@ -48,6 +48,21 @@ bool is_superuser();
 // Sets a file's last-modification time, exactly.
 bool set_file_time(const std::string& path, std::time_t when);
 
+// Holds a file open the way another program that locks it would (no
+// sharing on Windows) for as long as the object lives. `locked()` is false
+// where the system has no such locks (POSIX).
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool locked() const { return handle_ != nullptr; }
+
+ private:
+  void* handle_ = nullptr;
+};
+
 // Creates one directory, its name taken as the system's bytes.
 bool make_directory(const std::string& path);
 

@@ -108,6 +108,16 @@ bool set_file_time(const std::string& path, std::time_t when) {
   return ok;
 }
 
+FileLock::FileLock(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) handle_ = h;
+}
+
+FileLock::~FileLock() {
+  if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
+}
+
 bool make_directory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
 
 std::vector<std::string> list_dir(const std::string& dir) {
