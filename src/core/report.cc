@@ -14,19 +14,28 @@ Report& Report::add(PieceKind kind, std::string_view s) {
 }
 
 Report& Report::textf(const char* format, ...) {
-  char buf[256];
   va_list ap;
   va_start(ap, format);
-  int n = std::vsnprintf(buf, sizeof buf, format, ap);
+  vtextf(format, ap);
   va_end(ap);
-  if (n < 0) return *this;
-  if (static_cast<size_t>(n) < sizeof buf) return text(std::string_view(buf, static_cast<size_t>(n)));
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  va_start(ap, format);
-  std::vsnprintf(big.data(), big.size(), format, ap);
-  va_end(ap);
-  big.resize(static_cast<size_t>(n));
-  return text(big);
+  return *this;
+}
+
+Report& Report::vtextf(const char* format, va_list args) {
+  char buf[256];
+  va_list again;
+  va_copy(again, args);
+  int n = std::vsnprintf(buf, sizeof buf, format, args);
+  if (n >= 0 && static_cast<size_t>(n) < sizeof buf) {
+    text(std::string_view(buf, static_cast<size_t>(n)));
+  } else if (n >= 0) {
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(big.data(), big.size(), format, again);
+    big.resize(static_cast<size_t>(n));
+    text(big);
+  }
+  va_end(again);
+  return *this;
 }
 
 Report& Report::append(const Report& other) {

@@ -4,6 +4,7 @@
 // differently, so the difference is kept until the text is written.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,7 @@ class Report {
   // The program's own text.
   Report& text(std::string_view s) { return add(PieceKind::Text, s); }
   Report& textf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  Report& vtextf(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
   // Bytes from a file or a file name, kept as they are.
   Report& bytes(std::string_view s) { return add(PieceKind::Bytes, s); }
   Report& bytes(const void* data, size_t n) {

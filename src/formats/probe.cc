@@ -1,7 +1,6 @@
 #include "formats/probe.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "formats/bmp.h"
 #include "formats/exif.h"
@@ -26,22 +25,10 @@ constexpr ProbeFunction PROBES[] = {
 
 void ProbeContext::report(const char* format, ...) const {
   if (out == nullptr) return;
-  char buf[256];
   va_list ap;
   va_start(ap, format);
-  int n = std::vsnprintf(buf, sizeof buf, format, ap);
+  out->vtextf(format, ap);
   va_end(ap);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof buf) {
-    out->text(std::string_view(buf, static_cast<size_t>(n)));
-    return;
-  }
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  va_start(ap, format);
-  std::vsnprintf(big.data(), big.size(), format, ap);
-  va_end(ap);
-  big.resize(static_cast<size_t>(n));
-  out->text(big);
 }
 
 bool identify(ProbeContext& ctx) {

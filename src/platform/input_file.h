@@ -68,6 +68,13 @@ class InputFile {
   size_t size() const { return size_; }
 
  private:
+  // Where `size` bytes that are read go: the lent buffer for a small file,
+  // an own copy for a large one that could not be mapped.
+  unsigned char* destination(size_t size, ReadBuffer* buffer) {
+    if (size < MAP_THRESHOLD) return buffer->room(size);
+    copy_.resize(size);
+    return reinterpret_cast<unsigned char*>(copy_.data());
+  }
   void read_guarded(void (*call)(void*, const unsigned char*, size_t), void* reader);
 
   const unsigned char* data_ = nullptr;

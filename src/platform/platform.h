@@ -4,6 +4,7 @@
 // system's error number and its text.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -28,10 +29,13 @@ struct Result {
 Result failure(int error);
 
 // Error numbers that callers tell apart.
-bool is_exists_error(const Result& r);  // the target name is taken
+// The target name is taken.
+inline bool is_exists_error(const Result& r) { return r.error == EEXIST; }
 // A file that is there but may not be read: no permission, or held by
-// another program.
-bool is_unreadable_error(const Result& r);
+// another program (both systems give the C library's error numbers).
+inline bool is_unreadable_error(const Result& r) {
+  return r.error == EACCES || r.error == EPERM;
+}
 
 // Status of a file looked up by name.
 struct FileStatus {

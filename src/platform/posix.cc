@@ -44,10 +44,6 @@ void fill_status(const struct stat& sb, FileStatus* st) {
 
 Result failure(int error) { return Result{error, error_text(error)}; }
 
-bool is_exists_error(const Result& r) { return r.error == EEXIST; }
-
-bool is_unreadable_error(const Result& r) { return r.error == EACCES || r.error == EPERM; }
-
 FileStatus file_status(const std::string& name) {
   FileStatus st;
   struct stat sb;
@@ -428,9 +424,7 @@ Result InputFile::open(const std::string& name, FileStatus* status, ReadBuffer* 
     }
   }
   // Read, up to the size seen or what the file now holds when it shrank.
-  unsigned char* to = size < MAP_THRESHOLD ? buffer->room(size) : nullptr;
-  if (to == nullptr) copy_.resize(size);  // a large file that cannot be mapped
-  if (to == nullptr) to = reinterpret_cast<unsigned char*>(copy_.data());
+  unsigned char* to = destination(size, buffer);
   size_t got = 0;
   while (got < size) {
     ssize_t n = ::read(fd, to + got, size - got);

@@ -151,10 +151,6 @@ bool is_console(HANDLE h) {
 
 Result failure(int error) { return Result{error, error_text(error)}; }
 
-bool is_exists_error(const Result& r) { return r.error == EEXIST; }
-
-bool is_unreadable_error(const Result& r) { return r.error == EACCES || r.error == EPERM; }
-
 FileStatus file_status(const std::string& name) {
   FileStatus st;
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -542,9 +538,7 @@ Result InputFile::open(const std::string& name, FileStatus* status, ReadBuffer* 
     }
   }
   // Read, up to the size seen or what the file now holds when it shrank.
-  unsigned char* to = size < MAP_THRESHOLD ? buffer->room(size) : nullptr;
-  if (to == nullptr) copy_.resize(size);  // a large file that cannot be mapped
-  if (to == nullptr) to = reinterpret_cast<unsigned char*>(copy_.data());
+  unsigned char* to = destination(size, buffer);
   size_t got = 0;
   while (got < size) {
     DWORD chunk = size - got > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size - got);
