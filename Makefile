@@ -10,7 +10,7 @@ DESTDIR ?=
 FUZZ_SECONDS ?= 180
 FUZZ_TARGETS = $(basename $(notdir $(wildcard src/*/*_fuzz.cc)))
 
-.PHONY: all build build-sanitize build-fuzz build-release demo test fuzz fuzz-smoke bench \
+.PHONY: format format-check all build build-sanitize build-fuzz build-release demo test fuzz fuzz-smoke bench \
 	bench-micro test-bigendian install package clean \
 	windows windows-configure dist-windows test-windows test-windows-if-installed
 
@@ -42,7 +42,21 @@ package: build-release
 demo: build
 	cd samples && ../build/zarizo '*'
 
-test: build build-sanitize
+# The sources as .clang-format lays them out: `make format` rewrites them,
+# `make format-check` (part of make test where clang-format is installed)
+# names the files that differ.
+SOURCES_TO_FORMAT = git ls-files -- '*.cc' '*.h'
+format:
+	$(SOURCES_TO_FORMAT) | xargs clang-format -i
+
+format-check:
+	@if command -v clang-format >/dev/null; then \
+		$(SOURCES_TO_FORMAT) | xargs clang-format --dry-run -Werror; \
+	else \
+		echo "format-check: SKIPPED: clang-format is not installed"; \
+	fi
+
+test: format-check build build-sanitize
 	cd build && ctest --output-on-failure -j $(JOBS) </dev/null
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) </dev/null

@@ -49,12 +49,11 @@ TEST_F(Diziv, RenamesByTheDefaultTemplateAndCreatesTheCounterFile) {
   EXPECT_EQ(r.exit_code, 0);
   // Without a counter file the base name runs to the last ".", with one to
   // the first.
-  EXPECT_EQ(r.out,
-            "[a.b.png]->[20020305-a.b-img640x480.png] [c.d.png]->[20020305-c-img3x2.png] ");
+  EXPECT_EQ(r.out, "[a.b.png]->[20020305-a.b-img640x480.png] [c.d.png]->[20020305-c-img3x2.png] ");
   EXPECT_EQ(r.err, "\n\n");
-  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"20020305-a.b-img640x480.png",
-                                                   "20020305-c-img3x2.png", "diziv.CNT",
-                                                   "notes.txt"}));
+  EXPECT_EQ(dir_.list(),
+            (std::vector<std::string>{"20020305-a.b-img640x480.png", "20020305-c-img3x2.png",
+                                      "diziv.CNT", "notes.txt"}));
   EXPECT_EQ(dir_.read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n");
 
   // Template-made names are left alone and not counted.
@@ -106,14 +105,15 @@ TEST_F(Diziv, DamagedPictureGetsBadBeforeItsExtension) {
   set_time("noext", MARCH_5_2002);
   ProgramResult r = diziv({"broken.png", "noext"});
   // The default template gives a name without extension a final ".".
-  EXPECT_EQ(r.out,
-            "[broken.png]->[20020305-broken-img3x2.bad.png] [noext]->[20020305-noext-img3x2.bad.] ");
+  EXPECT_EQ(
+      r.out,
+      "[broken.png]->[20020305-broken-img3x2.bad.png] [noext]->[20020305-noext-img3x2.bad.] ");
   // A name without any "." gets the marker at its end.
   dir_.write("diziv.CNT", "\"N%n\"\t0\r\n");
   r = diziv({"20020305-noext-img3x2.bad."});
   EXPECT_EQ(r.out, "[20020305-noext-img3x2.bad.]->[N000001.bad] ");
-  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"20020305-broken-img3x2.bad.png",
-                                                   "N000001.bad", "diziv.CNT"}));
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"20020305-broken-img3x2.bad.png", "N000001.bad",
+                                                   "diziv.CNT"}));
 }
 
 TEST_F(Diziv, ExistingNameIsNeverReplacedButStillCounted) {
@@ -137,18 +137,16 @@ TEST_F(Diziv, PromptsAtEachRenameWithCapitalV) {
   ProgramResult r = diziv({"-V", "-u", "-f", "Q%n", "a.png", "b.png"}, "yyn");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "Format: [Q%n.%e] [a.png]->[Q000001.png] [b.png]->[Q000002.png] ");
-  EXPECT_EQ(r.err,
-            "use this FORMAT ?: Yes/[No]:y\nRename ?: Yes/[No]:y\nRename ?: Yes/[No]:n\n");
+  EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:y\nRename ?: Yes/[No]:y\nRename ?: Yes/[No]:n\n");
   EXPECT_TRUE(dir_.exists("Q000001.png"));
   EXPECT_TRUE(dir_.exists("b.png"));
   // The declined rename was counted all the same, but is not in the undo file.
   EXPECT_EQ(dir_.read("diziv.CNT"), "\"Q%n.%e\"\t\"-\"\t000002\t\r\n");
   std::vector<std::string> files = dir_.list();
   ASSERT_EQ(files.size(), 4u);  // Q000001.png, U....BAT, b.png, diziv.CNT
-  EXPECT_TRUE(std::regex_match(
-      dir_.read(files[1]),
-      std::regex("rem \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n\r\n"
-                 "ren Q000001\\.png a\\.png\r\n")));
+  EXPECT_TRUE(std::regex_match(dir_.read(files[1]),
+                               std::regex("rem \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n\r\n"
+                                          "ren Q000001\\.png a\\.png\r\n")));
 }
 
 TEST_F(Diziv, StartPromptWithSmallV) {
@@ -175,8 +173,8 @@ TEST_F(Diziv, RestoreGivesTheOldNamesBack) {
   ASSERT_EQ(diziv({"IMG_1.png", "IMG_2.png"}).exit_code, 0);
   dir_.write("IMG_2.png", "came back meanwhile");
   picture("plain.png");
-  ProgramResult r = diziv({"-r", "20020305-IMG_1-img640x480.png",
-                           "20020305-IMG_2-img640x480.png", "plain.png"});
+  ProgramResult r =
+      diziv({"-r", "20020305-IMG_1-img640x480.png", "20020305-IMG_2-img640x480.png", "plain.png"});
   EXPECT_EQ(r.out,
             "[20020305-IMG_1-img640x480.png]->[IMG_1.png]\n"
             "[20020305-IMG_2-img640x480.png]->[IMG_2.png]\n");
@@ -213,8 +211,8 @@ TEST_F(Diziv, UndoFileListsEachRename) {
   std::vector<std::string> files = dir_.list();
   ASSERT_EQ(files.size(), 4u);  // P000001.png, Uyyyymmddhhmmss.BAT, diziv.CNT, sub
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(files[1], m,
-                               std::regex("U(\\d{4})(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)\\.BAT")));
+  ASSERT_TRUE(std::regex_match(
+      files[1], m, std::regex("U(\\d{4})(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)\\.BAT")));
   EXPECT_EQ(dir_.read(files[1]), "rem " + m.str(1) + "/" + m.str(2) + "/" + m.str(3) + " " +
                                      m.str(4) + ":" + m.str(5) + ":" + m.str(6) +
                                      "\r\n\r\nren P000001.png a b.png\r\n");
@@ -318,8 +316,9 @@ TEST_F(Diziv, ADirectoryWithAnotherTemplateAsksForItOnce) {
   // its pictures and leaves its counter file as it was.
   ProgramResult r = diziv({"-v", "a.png", "sub/b.png", "./sub/c.png"}, "yn");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "Format: [%D-%b-img%x.%e] [a.png]->[20020305-a-img640x480.png] "
-                   "Format: [S%n.%e] ");
+  EXPECT_EQ(r.out,
+            "Format: [%D-%b-img%x.%e] [a.png]->[20020305-a-img640x480.png] "
+            "Format: [S%n.%e] ");
   EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:y\n\nuse this FORMAT ?: Yes/[No]:n\n");
   EXPECT_EQ(dir_.read("sub/diziv.CNT"), "\"S%n.%e\"\t000004\r\n");
   EXPECT_TRUE(dir_.exists("sub/b.png"));
@@ -327,8 +326,9 @@ TEST_F(Diziv, ADirectoryWithAnotherTemplateAsksForItOnce) {
 
   // Confirmed, the directory's template is the one used.
   r = diziv({"-v", "sub/b.png", "./sub/c.png"}, "yy");
-  EXPECT_EQ(r.out, "Format: [%D-%b-img%x.%e] Format: [S%n.%e] [b.png]->[S000005.png] "
-                   "[c.png]->[S000006.png] ");
+  EXPECT_EQ(r.out,
+            "Format: [%D-%b-img%x.%e] Format: [S%n.%e] [b.png]->[S000005.png] "
+            "[c.png]->[S000006.png] ");
   EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:y\nuse this FORMAT ?: Yes/[No]:y\n\n\n");
 }
 
@@ -349,34 +349,42 @@ TEST_F(Diziv, DamagedPictureWithALongNameKeepsItsMarker) {
       // 9 + 240 + 8 = 257 bytes: two "x" go, just before ".bad".
       {"C", std::string(240, 'x'), "20020305-" + std::string(238, 'x') + ".bad.png"},
       // Whole UTF-8 characters: 9 + 3 + 3 * 78 + 8 = 254 bytes fit.
-      {"C.UTF-8", std::string(3, 'y') + [&] {
-         std::string s;
-         for (int i = 0; i < 80; ++i) s += hyou_utf8;
-         return s;
-       }(),
-       "20020305-yyy" + [&] {
-         std::string s;
-         for (int i = 0; i < 78; ++i) s += hyou_utf8;
-         return s;
-       }() + ".bad.png"},
+      {"C.UTF-8",
+       std::string(3, 'y') +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 80; ++i) s += hyou_utf8;
+             return s;
+           }(),
+       "20020305-yyy" +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 78; ++i) s += hyou_utf8;
+             return s;
+           }() +
+           ".bad.png"},
       // Whole Shift-JIS characters: 9 + 1 + 2 * 118 + 8 = 254 bytes.
-      {"C", "z" + [&] {
-         std::string s;
-         for (int i = 0; i < 120; ++i) s += hyou_sjis;
-         return s;
-       }(),
-       "20020305-z" + [&] {
-         std::string s;
-         for (int i = 0; i < 118; ++i) s += hyou_sjis;
-         return s;
-       }() + ".bad.png"},
+      {"C",
+       "z" +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 120; ++i) s += hyou_sjis;
+             return s;
+           }(),
+       "20020305-z" +
+           [&] {
+             std::string s;
+             for (int i = 0; i < 118; ++i) s += hyou_sjis;
+             return s;
+           }() +
+           ".bad.png"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     ScratchDir dir;
     dir.write(c.base + ".png", png);
-    ProgramResult r = run_program_as("diziv", {"-f", "20020305-%b", c.base + ".png"},
-                                     dir.path(), "", c.locale);
+    ProgramResult r =
+        run_program_as("diziv", {"-f", "20020305-%b", c.base + ".png"}, dir.path(), "", c.locale);
     EXPECT_EQ(r.err, "\n");
     EXPECT_LE(c.renamed.size(), 255u);
     EXPECT_EQ(dir.list(), (std::vector<std::string>{c.renamed, "diziv.CNT"}));

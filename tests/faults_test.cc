@@ -19,8 +19,8 @@ const std::string FAULTS = std::string(PROGRAM_DIR) + "/faults/";
 
 // The fault build kills itself with a POSIX signal; it is not made for
 // Windows.
-#define SKIP_WITHOUT_FAULT_BUILD()                                                      \
-  if (platform::testing::is_windows())                                                  \
+#define SKIP_WITHOUT_FAULT_BUILD()                                                        \
+  if (platform::testing::is_windows())                                                    \
   GTEST_SKIP() << "the fault build of the program (kills and failing writes at a chosen " \
                   "call) exists only on POSIX systems"
 
@@ -62,7 +62,8 @@ int counter_of(const std::string& text) {
   size_t quote = text.find("\"%n.%e\"");
   if (quote == std::string::npos) return -1;
   size_t digit = text.find_first_of("0123456789", quote + 7);
-  if (digit == std::string::npos || text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)
+  if (digit == std::string::npos || text.size() < 2 ||
+      text.compare(text.size() - 2, 2, "\r\n") != 0)
     return -1;
   return std::stoi(text.substr(digit, 6));
 }
@@ -135,8 +136,8 @@ TEST(Faults, AKillAtAnyCallLosesNoPictureAndNoOldName) {
       if (has_counter) {
         EXPECT_GE(counter_of(counter_text), 0) << counter_text;
         // The next run renames what is left, never meeting a taken number.
-        ProgramResult next = run_program_as("diziv", {"-f", "%n", "a.png", "b.png", "c.png"},
-                                            dir.path());
+        ProgramResult next =
+            run_program_as("diziv", {"-f", "%n", "a.png", "b.png", "c.png"}, dir.path());
         EXPECT_EQ(next.err.find("\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc"), std::string::npos)
             << next.err;
         for (const std::string& file : dir.list())
@@ -203,8 +204,7 @@ TEST(Faults, APageThatCannotBeWrittenLeavesTheEarlierOne) {
       r = run_program_as(FAULTS + "zuveve", {"a.png"}, dir.path());
     }
     EXPECT_EQ(r.exit_code, 3);
-    EXPECT_EQ(r.err, "zuveve.html " + sjis("を作成出来ません．") +
-                         "\nNo space left on device\n");
+    EXPECT_EQ(r.err, "zuveve.html " + sjis("を作成出来ません．") + "\nNo space left on device\n");
     EXPECT_EQ(dir.read("zuveve.html"), earlier);
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "zuveve.html"}));
   }

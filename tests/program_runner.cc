@@ -39,10 +39,10 @@ ProgramResult run_program_as(const std::string& name, const std::vector<std::str
                              const std::string& locale) {
   ScratchDir io;
   io.write("in", input);
-  std::string program = name.find('/') != std::string::npos
-                            ? name
-                            : std::string(PROGRAM_DIR) + "/" + name +
-                                  platform::testing::executable_suffix();
+  std::string program =
+      name.find('/') != std::string::npos
+          ? name
+          : std::string(PROGRAM_DIR) + "/" + name + platform::testing::executable_suffix();
   ProgramResult result;
   // The locale of the programs started: C unless a test names another.
   const char* old_locale = std::getenv("LC_ALL");
@@ -63,8 +63,8 @@ ScratchDir::ScratchDir() : path_(platform::testing::make_temp_dir("pixtest")) {}
 ScratchDir::~ScratchDir() {
   std::error_code ec;
   // Give back write permission that a test may have taken away.
-  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(path_, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(path_, ec);
 }
@@ -104,8 +104,8 @@ ScopedTimeZone::~ScopedTimeZone() {
 
 std::string tiny_png(uint32_t width, uint32_t height) {
   std::string png("\x89PNG\r\n\x1a\n", 8);
-  png += be32s(13) + "IHDR" + be32s(width) + be32s(height) + std::string("\x08\x02\x00\x00\x00", 5) +
-         be32s(0);
+  png += be32s(13) + "IHDR" + be32s(width) + be32s(height) +
+         std::string("\x08\x02\x00\x00\x00", 5) + be32s(0);
   png += be32s(2) + "IDAT" + std::string("\x78\x01", 2) + be32s(0);
   png += be32s(0) + "IEND" + be32s(0);
   return png;

@@ -36,8 +36,8 @@ TEST(Robustness, NamesWithBlanksShiftJisAndUtf8RoundTrip) {
   std::vector<std::string> args(std::begin(names), std::end(names));
 
   ProgramResult info = run_utc("zarizo", args, dir.path());
-  EXPECT_EQ(info.out, png_line(names[0], 4, 3) + png_line(names[1], 4, 3) +
-                          png_line(names[2], 4, 3));
+  EXPECT_EQ(info.out,
+            png_line(names[0], 4, 3) + png_line(names[1], 4, 3) + png_line(names[2], 4, 3));
 
   ProgramResult renamed = run_utc("diziv", {"-D0", "*"}, dir.path());
   EXPECT_EQ(renamed.exit_code, 0);

@@ -24,9 +24,9 @@ std::string sound_pict() {
   const std::string colours = be32s(0) + be16s(0) + be16s(1) + std::string(16, '\x7F');
   const std::string row = std::string("\x02\xF1\x00", 3);  // 16 zero bytes, packed
   return std::string(512, '\0') + be16s(0x0400) + frame + be16s(0x0011) + be16s(0x02FF) +
-         be16s(0x0C00) + std::string(24, '\0') + be16s(0x0001) + be16s(10) + frame +
-         be16s(0x0098) + pixmap + colours + frame + frame + be16s(0) + row + row +
-         be16s(0x00A1) + be16s(100) + be16s(3) + "abc" + std::string(1, '\0') + be16s(0x00FF);
+         be16s(0x0C00) + std::string(24, '\0') + be16s(0x0001) + be16s(10) + frame + be16s(0x0098) +
+         pixmap + colours + frame + frame + be16s(0) + row + row + be16s(0x00A1) + be16s(100) +
+         be16s(3) + "abc" + std::string(1, '\0') + be16s(0x00FF);
 }
 
 std::string xcf(uint32_t width, uint32_t height) {
@@ -35,8 +35,9 @@ std::string xcf(uint32_t width, uint32_t height) {
 }
 
 const std::string PICT_LINE = "\tMacintosh PICT:\tVersion 0x001102ff\t16x2pixels\t";
-const std::string NO_TAGS = "BAD\nBAD\nBAD\nBAD\nBAD\nBAD\n"
-                            "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\t";
+const std::string NO_TAGS =
+    "BAD\nBAD\nBAD\nBAD\nBAD\nBAD\n"
+    "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\t";
 
 class Verdicts : public ::testing::Test {
  protected:
@@ -65,10 +66,9 @@ TEST_F(Verdicts, ReportLines) {
       {"sound.pct", "cut.pct", "nodir.tif", "empty.tif", "wide.xcf", "tall.xcf", "trns.png"},
       dir_.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "sound.pct:" + PICT_LINE + "OK\n" +
-                       "cut.pct:" + PICT_LINE + "BAD\n" +
-                       "nodir.tif:\tTIFF(BE):\t" + NO_TAGS + "BAD\n" +
-                       "empty.tif:\tTIFF(LE):\t" + NO_TAGS + "OK\n" +
+  EXPECT_EQ(r.out, "sound.pct:" + PICT_LINE + "OK\n" + "cut.pct:" + PICT_LINE + "BAD\n" +
+                       "nodir.tif:\tTIFF(BE):\t" + NO_TAGS + "BAD\n" + "empty.tif:\tTIFF(LE):\t" +
+                       NO_TAGS + "OK\n" +
                        "wide.xcf:\tGIMP XCF image data:\tVersion 001\t2147483648x480pixels\t"
                        "RGB Color OK\n"
                        "tall.xcf:\tGIMP XCF image data:\tVersion 001\t640x4294967295pixels\t"
@@ -93,8 +93,9 @@ TEST_F(Verdicts, RenameMarksOnlyTheDamagedOnes) {
 TEST_F(Verdicts, PageShowsTheUnsignedCanvasSize) {
   ProgramResult r = run_program_as("zuveve", {"wide.xcf"}, dir_.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(dir_.read("zuveve.html").find("<IMG SRC=\"wide.xcf\" ALT=\"wide.xcf\" "
-                                          "WIDTH=\"2147483648\" HIGHT=\"480\" "),
+  EXPECT_NE(dir_.read("zuveve.html")
+                .find("<IMG SRC=\"wide.xcf\" ALT=\"wide.xcf\" "
+                      "WIDTH=\"2147483648\" HIGHT=\"480\" "),
             std::string::npos);
 }
 

@@ -30,9 +30,8 @@ TEST(Windows, RedirectedOutputHasTheLineEndsOfTextStreams) {
   // bytes in between are the same.
   const std::string eol = is_windows() ? "\r\n" : "\n";
   ProgramResult r = run_program_as("zarizo", {"a.png", "none"}, dir.path());
-  EXPECT_EQ(r.raw_out,
-            "a.png:\tPNG:\t3x2pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK" + eol + "none" +
-                NOT_PICTURE_TEXT + eol);
+  EXPECT_EQ(r.raw_out, "a.png:\tPNG:\t3x2pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK" +
+                           eol + "none" + NOT_PICTURE_TEXT + eol);
   r = run_program_as("zarizo", {"-x"}, dir.path());
   EXPECT_EQ(r.raw_err, sjis("不明なオプション．") + eol);
   // Files the program writes keep the bytes of their formats.
@@ -47,14 +46,14 @@ TEST(Windows, DeviceNamesAreNoPictures) {
   // directory; on Linux they are ordinary names of missing files. Either
   // way they are no pictures, and nothing waits on them.
   ScratchDir dir;
-  const std::vector<std::string> devices = {"NUL", "nul.png", "aux.png", "CON", "com1.jpg",
-                                            "LPT9", "sub/prn.gif"};
+  const std::vector<std::string> devices = {"NUL",      "nul.png", "aux.png",    "CON",
+                                            "com1.jpg", "LPT9",    "sub/prn.gif"};
   dir.write("sub/x.png", tiny_png(1, 1));
   ProgramResult r = run_program_as("zarizo", devices, dir.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "NUL" + NOT_PICTURE + "nul.png" + NOT_PICTURE + "aux.png" + NOT_PICTURE +
-                       "CON" + NOT_PICTURE + "com1.jpg" + NOT_PICTURE + "LPT9" + NOT_PICTURE +
-                       "prn.gif" + NOT_PICTURE);
+  EXPECT_EQ(r.out, "NUL" + NOT_PICTURE + "nul.png" + NOT_PICTURE + "aux.png" + NOT_PICTURE + "CON" +
+                       NOT_PICTURE + "com1.jpg" + NOT_PICTURE + "LPT9" + NOT_PICTURE + "prn.gif" +
+                       NOT_PICTURE);
   for (const char* program : {"diziv", "zuveve"}) {
     r = run_program_as(program, devices, dir.path());
     EXPECT_EQ(r.exit_code, 0) << program;
@@ -72,7 +71,8 @@ TEST(Windows, ShiftJisNamesWhoseSecondByteIsABackslash) {
   // The 0x5C of "表" separates nothing: not in an argument, not in a
   // wildcard pattern; "?" stands for the whole character.
   ProgramResult r = run_program_as(
-      "zarizo", {HYOU + ".png", HYOU + "\\" + HYOU + ".png", HYOU + "\\*.png", "?.png"}, dir.path());
+      "zarizo", {HYOU + ".png", HYOU + "\\" + HYOU + ".png", HYOU + "\\*.png", "?.png"},
+      dir.path());
   EXPECT_EQ(r.out, png_line(HYOU + ".png", 2, 2) + png_line(HYOU + ".png", 3, 3) +
                        png_line(HYOU + ".png", 3, 3) + png_line(HYOU + ".png", 2, 2));
 
@@ -92,18 +92,21 @@ TEST(Windows, DriveRootsAndDriveCurrentDirectories) {
   dir.write("sub/a.png", tiny_png(2, 2));
   // "C:a.png" is a.png in the current directory of drive C: here the
   // directory the program starts in.
-  ProgramResult r = run_program_as("zarizo", {drive + "a.png", drive + "*.png"}, dir.path() + "/sub");
+  ProgramResult r =
+      run_program_as("zarizo", {drive + "a.png", drive + "*.png"}, dir.path() + "/sub");
   EXPECT_EQ(r.out, png_line("a.png", 2, 2) + png_line("a.png", 2, 2));
 
   // "C:\\x.png" is x.png in the root of drive C, wherever the program starts.
-  const std::string root_name = "pixtest-root-" + dir.path().substr(dir.path().find_last_of("\\/") + 1) + ".png";
+  const std::string root_name =
+      "pixtest-root-" + dir.path().substr(dir.path().find_last_of("\\/") + 1) + ".png";
   const std::string root_path = drive + "\\" + root_name;
   std::FILE* f = std::fopen(root_path.c_str(), "wb");
   if (f == nullptr) GTEST_SKIP() << "the root of " << drive << " is not writable";
   std::string png = tiny_png(4, 4);
   std::fwrite(png.data(), 1, png.size(), f);
   std::fclose(f);
-  r = run_program_as("zarizo", {drive + "\\" + root_name, drive + "/" + root_name}, dir.path() + "/sub");
+  r = run_program_as("zarizo", {drive + "\\" + root_name, drive + "/" + root_name},
+                     dir.path() + "/sub");
   std::remove(root_path.c_str());
   EXPECT_EQ(r.out, png_line(root_name, 4, 4) + png_line(root_name, 4, 4));
 }
@@ -118,7 +121,8 @@ TEST(Windows, PathsLongerThanTheSystemTakes) {
   ScratchDir dir;
   dir.write("b.png", tiny_png(2, 2));
   const std::string long_dir(300, 'x');
-  ProgramResult r = run_program_as("diziv", {"-f", "P%n", long_dir + "/a.png", "b.png"}, dir.path());
+  ProgramResult r =
+      run_program_as("diziv", {"-f", "P%n", long_dir + "/a.png", "b.png"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "[b.png]->[P000001.png] ");
   ASSERT_EQ(r.err.rfind(long_dir + ": ", 0), 0u) << r.err;

@@ -28,12 +28,18 @@ TEST(ZarizoGifBmp, ReportsSamplesAndDamagedCopies) {
   const std::string bmp_items =
       sjis("Windows 3.x 形式 ") + "10x7pixels 24bits\tX:2834 Y:2834 [pixels/meter]\t";
   EXPECT_EQ(r.out,
-            "sample.gif:\tGIF(GIF89a):\t" + gif_items + "OK\n"
-            "sample-animated.gif:\tGIF(GIF89a):\t8x6pixels\tGlobal Color Map\tLocal Color Map\t"
-            "Local Color Map\tAnimation-GIF 3frames Delay Time: 30(Ave)\t"
-            "Netscape Extension[2.0] 2iterations\tOK\n"
-            "sample.bmp:\tBMP:\t" + bmp_items + "OK\n"
-            "cut.gif:\tGIF(GIF89a):\t" + gif_items + "BAD\n"
-            "cut.bmp:\tBMP:\t" + bmp_items + "BAD\n");
+            "sample.gif:\tGIF(GIF89a):\t" + gif_items +
+                "OK\n"
+                "sample-animated.gif:\tGIF(GIF89a):\t8x6pixels\tGlobal Color Map\tLocal Color Map\t"
+                "Local Color Map\tAnimation-GIF 3frames Delay Time: 30(Ave)\t"
+                "Netscape Extension[2.0] 2iterations\tOK\n"
+                "sample.bmp:\tBMP:\t" +
+                bmp_items +
+                "OK\n"
+                "cut.gif:\tGIF(GIF89a):\t" +
+                gif_items +
+                "BAD\n"
+                "cut.bmp:\tBMP:\t" +
+                bmp_items + "BAD\n");
   EXPECT_EQ(r.err, "");
 }

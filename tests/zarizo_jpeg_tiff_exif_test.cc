@@ -18,7 +18,8 @@ const std::string BASELINE = sjis("非差分ハフマン符号：基本ＤＣＴ
 
 TEST(ZarizoCamera, ReportsTheSamples) {
   ScratchDir dir;
-  for (const char* name : {"sample-jfif.jpg", "sample-exif.jpg", "sample-le.tif", "sample-be.tif"}) {
+  for (const char* name :
+       {"sample-jfif.jpg", "sample-exif.jpg", "sample-le.tif", "sample-be.tif"}) {
     dir.write(name, read_sample(name));
   }
   // A JFXX file: the JFIF sample with its APP0 segment replaced.
@@ -26,14 +27,15 @@ TEST(ZarizoCamera, ReportsTheSamples) {
   std::string jfxx = "\xFF\xD8\xFF\xE0" + std::string("\x00\x08JFXX\0\x10", 8) + jfif.substr(20);
   dir.write("thumb.jpg", jfxx);
   ProgramResult r = run_program_as(
-      "zarizo", {"sample-jfif.jpg", "thumb.jpg", "sample-exif.jpg", "sample-le.tif", "sample-be.tif"},
+      "zarizo",
+      {"sample-jfif.jpg", "thumb.jpg", "sample-exif.jpg", "sample-le.tif", "sample-be.tif"},
       dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out,
             "sample-jfif.jpg:\tJPEG(JFIF):\tDensity X:1, Y:1 \tComment: [sample picture]\t" +
                 BASELINE + "16x12pixels 24bits\tOK\n" +
-                "thumb.jpg:\nJPEG(JFXX):\tThumb Nail (JPEG) Comment: [sample picture]\t" + BASELINE +
-                "16x12pixels 24bits\tOK\n" +
+                "thumb.jpg:\nJPEG(JFXX):\tThumb Nail (JPEG) Comment: [sample picture]\t" +
+                BASELINE + "16x12pixels 24bits\tOK\n" +
                 "sample-exif.jpg:\tExif(JPEG):\tExifVersion: 02.20\tExifDate: 2002:03:05 12:34:56\t"
                 "Make: [Kamera] Model: [K-1] " +
                 BASELINE + "16x12pixels 24bits\tOK\n" +
@@ -48,7 +50,8 @@ TEST(ZarizoCamera, DamagedCopiesNeverCrash) {
   // run ends normally with one line per file.
   ScratchDir dir;
   std::vector<std::string> names;
-  for (const char* name : {"sample-jfif.jpg", "sample-exif.jpg", "sample-le.tif", "sample-be.tif"}) {
+  for (const char* name :
+       {"sample-jfif.jpg", "sample-exif.jpg", "sample-le.tif", "sample-be.tif"}) {
     std::string bytes = read_sample(name);
     ASSERT_FALSE(bytes.empty()) << name;
     for (size_t cut = 0; cut < bytes.size(); cut += 7) {
@@ -93,8 +96,8 @@ class DizivExifDate : public ::testing::Test {
     return sb;
   }
 
-  static constexpr std::time_t OLD_TIME = 1000000000;     // 2001-09-09 01:46:40 UTC
-  static constexpr std::time_t TAKEN = 1015331697;        // 2002-03-05 12:34:57 UTC
+  static constexpr std::time_t OLD_TIME = 1000000000;  // 2001-09-09 01:46:40 UTC
+  static constexpr std::time_t TAKEN = 1015331697;     // 2002-03-05 12:34:57 UTC
   ScopedTimeZone utc_{"UTC"};
   ScratchDir dir_;
 };

@@ -96,8 +96,8 @@ TEST(Zarizo, ModeFollowsTheProgramNameInAnyCase) {
   ASSERT_TRUE(std::filesystem::copy_file(program, dir.path() + other));
   dir.write("pics/a.png", tiny_png(1, 1));
   // Started as DIZIV, -v shows the template and asks before anything else.
-  ProgramResult r = run_program_as(dir.path() + "/DIZIV.EXE", {"-v", "a.png"}, dir.path() + "/pics",
-                                   "n");
+  ProgramResult r =
+      run_program_as(dir.path() + "/DIZIV.EXE", {"-v", "a.png"}, dir.path() + "/pics", "n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "Format: [%D-%b-img%x.%e] ");
   EXPECT_EQ(r.err, "use this FORMAT ?: Yes/[No]:n\n");

@@ -77,9 +77,9 @@ TEST(Zuveve, NamesWithUrlSyntaxStillShow) {
   dir.write("50% & more.png", tiny_png(2, 2));
   ProgramResult r = run_program_as("zuveve", {"a#b.png", "50% & more.png"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(dir.read("zuveve.html"),
-            HEAD + img("a%23b.png", "a#b.png", 1, 1) + "<BR>\n" +
-                img("50%25 &amp; more.png", "50% &amp; more.png", 2, 2) + TAIL);
+  EXPECT_EQ(dir.read("zuveve.html"), HEAD + img("a%23b.png", "a#b.png", 1, 1) + "<BR>\n" +
+                                         img("50%25 &amp; more.png", "50% &amp; more.png", 2, 2) +
+                                         TAIL);
 }
 
 TEST(Zuveve, PageGoesToTheFirstPicturesDirectory) {

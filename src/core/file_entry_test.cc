@@ -6,8 +6,11 @@ TEST(FileEntry, SplitsNames) {
   struct Case {
     std::string name, base, extension;
   } cases[] = {
-      {"photo.jpeg", "photo", "jpeg"}, {"a.b.c", "a.b", "c"}, {"README", "README", ""},
-      {".png", "", "png"},             {"x.", "x", ""},
+      {"photo.jpeg", "photo", "jpeg"},
+      {"a.b.c", "a.b", "c"},
+      {"README", "README", ""},
+      {".png", "", "png"},
+      {"x.", "x", ""},
   };
   for (const Case& c : cases) {
     std::string base, extension;

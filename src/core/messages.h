@@ -9,27 +9,21 @@
 
 namespace messages {
 
-inline constexpr auto UNKNOWN_OPTION =
-    sjis_text("不明なオプション．\n");
+inline constexpr auto UNKNOWN_OPTION = sjis_text("不明なオプション．\n");
 
-inline constexpr auto TOO_MANY_FORMATS =
-    sjis_text("フォーマットの数が多すぎます．\n");
+inline constexpr auto TOO_MANY_FORMATS = sjis_text("フォーマットの数が多すぎます．\n");
 
-inline constexpr auto BAD_FORMAT =
-    sjis_text("不正なフォーマット．\n");
+inline constexpr auto BAD_FORMAT = sjis_text("不正なフォーマット．\n");
 
 // "<name>:\t 画像ファイルではありません．\n"
-inline constexpr auto NOT_A_PICTURE =
-    sjis_text(":\t 画像ファイルではありません．\n");
+inline constexpr auto NOT_A_PICTURE = sjis_text(":\t 画像ファイルではありません．\n");
 
 // "<name> を作成出来ません．\n"
-inline constexpr auto CANNOT_CREATE =
-    sjis_text(" を作成出来ません．\n");
+inline constexpr auto CANNOT_CREATE = sjis_text(" を作成出来ません．\n");
 
 // "ファイル名 <name> は既に存在しています．\n"
 inline constexpr auto NAME_EXISTS_BEFORE = sjis_text("ファイル名 ");
-inline constexpr auto NAME_EXISTS_AFTER =
-    sjis_text(" は既に存在しています．\n");
+inline constexpr auto NAME_EXISTS_AFTER = sjis_text(" は既に存在しています．\n");
 
 // The messages that carry a name, as the name's bytes between the texts.
 Report not_a_picture(std::string_view name);

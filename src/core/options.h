@@ -16,7 +16,7 @@ struct Options {
   std::string name_template;       // the -f template (with ".%e"); empty without -f
   bool template_from_file = true;  // no -f: the counter file gives the template
   std::string program_name;
-  std::string counter_file_name;   // program name + ".CNT"
-  std::string page_file_name;      // program name + ".html"
+  std::string counter_file_name;  // program name + ".CNT"
+  std::string page_file_name;     // program name + ".html"
   platform::Encoding name_encoding = platform::Encoding::Utf8;
 };

@@ -50,7 +50,10 @@ TEST(SjisText, TextsInBothEncodings) {
   EXPECT_EQ(messages::UNKNOWN_OPTION.view(),
             "\x95\x73\x96\xbe\x82\xc8\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x81\x44\n");
   // Bytes outside the table pass unchanged.
-  EXPECT_EQ(sjis_to_utf8("a\x88\x9f" "b\x95"), "a\x88\x9f" "b\x95");
+  EXPECT_EQ(sjis_to_utf8("a\x88\x9f"
+                         "b\x95"),
+            "a\x88\x9f"
+            "b\x95");
 }
 
 }  // namespace

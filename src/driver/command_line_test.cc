@@ -104,8 +104,7 @@ TEST(CommandLine, Errors) {
 }
 
 TEST(CommandLine, FileArgumentsAndDirectories) {
-  EXPECT_EQ(file_arguments(std::vector<std::string>{"p", "a", "-v", "-f", "t", "b", "-fx", "u", "c"}),
-            (std::vector<std::string>{"a", "b", "c"}));
-
+  EXPECT_EQ(
+      file_arguments(std::vector<std::string>{"p", "a", "-v", "-f", "t", "b", "-fx", "u", "c"}),
+      (std::vector<std::string>{"a", "b", "c"}));
 }
-

@@ -5,8 +5,7 @@
 #include "rename/picture_date.h"
 
 bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& options,
-                     Report* report, platform::ReadBuffer& buffer,
-                     platform::Result* open_error) {
+                     Report* report, platform::ReadBuffer& buffer, platform::Result* open_error) {
   platform::InputFile file;
   platform::FileStatus st;
   if (platform::Result r = file.open(name, &st, &buffer); !r.ok()) {

@@ -28,9 +28,9 @@ std::string jfif_picture(uint32_t width, uint32_t height, size_t scan_bytes) {
       scan += static_cast<char>(i * 7 % 255);
     }
   }
-  std::string app0 = jpeg_segment(0xE0, std::string("JFIF\0\x01\x02\x01\x00\x48\x00\x48\x00\x00", 14));
-  return JPEG_SOI_BYTES + app0 + jpeg_frame(0xC0, width, height) + jpeg_scan(scan) +
-         JPEG_EOI_BYTES;
+  std::string app0 =
+      jpeg_segment(0xE0, std::string("JFIF\0\x01\x02\x01\x00\x48\x00\x48\x00\x00", 14));
+  return JPEG_SOI_BYTES + app0 + jpeg_frame(0xC0, width, height) + jpeg_scan(scan) + JPEG_EOI_BYTES;
 }
 
 class IdentifyFileTest : public ::testing::Test {
@@ -69,10 +69,10 @@ TEST_F(IdentifyFileTest, OneBufferForSmallFilesBeforeAndAfterLargeOnes) {
     uint32_t width, height;
     size_t scan_bytes;
   } cases[] = {
-      {"large1.jpg", 4000, 3000, 2 * T},  {"small1.jpg", 640, 480, 20000},
-      {"tiny.jpg", 16, 16, 10},           {"large2.jpg", 3000, 2000, T + 100},
-      {"small2.jpg", 320, 240, 30000},    {"edge.jpg", 800, 600, T - 300},
-      {"small3.jpg", 100, 100, 500},      {"large3.jpg", 1024, 768, 3 * T},
+      {"large1.jpg", 4000, 3000, 2 * T}, {"small1.jpg", 640, 480, 20000},
+      {"tiny.jpg", 16, 16, 10},          {"large2.jpg", 3000, 2000, T + 100},
+      {"small2.jpg", 320, 240, 30000},   {"edge.jpg", 800, 600, T - 300},
+      {"small3.jpg", 100, 100, 500},     {"large3.jpg", 1024, 768, 3 * T},
   };
   platform::ReadBuffer buffer;
   for (const Case& c : cases) {

@@ -1,5 +1,3 @@
 #include "driver/main_loop.h"
 
-int main(int argc, char** argv) {
-  return run_program(ArgumentList(argc, argv));
-}
+int main(int argc, char** argv) { return run_program(ArgumentList(argc, argv)); }

@@ -83,8 +83,7 @@ class FileLoop {
           return false;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return true;
   }
@@ -147,10 +146,9 @@ int run_program(ArgumentList args) {
   Options options;
   options.name_encoding = platform::name_encoding();
   expand_arguments(args, options.name_encoding);
-  options.program_name =
-      platform::program_name_of(
-          platform::program_path(args.empty() ? std::string() : std::string(args[0])),
-          options.name_encoding);
+  options.program_name = platform::program_name_of(
+      platform::program_path(args.empty() ? std::string() : std::string(args[0])),
+      options.name_encoding);
   options.mode = mode_of_program(options.program_name);
   // Only the character set follows the locale: UTF-8 terminals get the
   // program's texts as UTF-8; anything else gets the Shift-JIS bytes.
@@ -167,7 +165,12 @@ int run_program(ArgumentList args) {
     return 0;
   }
   if (result.action == OptionAction::Version) {
-    console.out(Report().text("Pixolan (").bytes(options.program_name).text(") Ver.").text(VERSION).text("\n"));
+    console.out(Report()
+                    .text("Pixolan (")
+                    .bytes(options.program_name)
+                    .text(") Ver.")
+                    .text(VERSION)
+                    .text("\n"));
     return 0;
   }
   if (!result.ok) {
@@ -214,8 +217,7 @@ int run_program(ArgumentList args) {
     if (!dir.empty()) {
       // A directory that cannot be entered (or left again) is passed over:
       // looking its file up elsewhere could touch an unrelated file.
-      platform::Result entered =
-          have_start_dir ? platform::change_dir(dir) : start_dir.restore();
+      platform::Result entered = have_start_dir ? platform::change_dir(dir) : start_dir.restore();
       if (!entered.ok()) {
         if (options.mode == Mode::Info)
           console.out(messages::not_a_picture(file));

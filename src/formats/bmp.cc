@@ -1,10 +1,10 @@
 // BMP: the 14-byte file header ("BM"), then an information header whose
 // size tells its kind (OS/2 1.x, Windows 3.x, OS/2 2.x). The verdict
 // compares the size the headers call for with the file's real size.
+#include "formats/bmp.h"
+
 #include <cstdint>
 #include <cstring>
-
-#include "formats/bmp.h"
 
 #include "core/sjis_text.h"
 
@@ -116,12 +116,13 @@ bool probe_bmp(ProbeContext& ctx) {
       // Bit-field masks follow the whole information header.
       bool have_masks = (bit_count == 16 || bit_count == 32) && compression == 3;
       unsigned char masks[12] = {0};
-      if (have_masks && in.seek(FILE_HEADER_SIZE + uint64_t{info_size})) in.read(masks, sizeof masks);
+      if (have_masks && in.seek(FILE_HEADER_SIZE + uint64_t{info_size}))
+        in.read(masks, sizeof masks);
 
       // What the headers call for; a value outside 0 .. 2^32-1 (a top-down
       // picture's negative pixel size, among others) never lowers it.
-      int64_t computed = pixel_size(width, height, bit_count) +
-                         palette_size(colours_used, bit_count) + 54;
+      int64_t computed =
+          pixel_size(width, height, bit_count) + palette_size(colours_used, bit_count) + 54;
       if (computed >= 0 && computed < int64_t{expected}) expected = static_cast<uint32_t>(computed);
 
       ctx.report("%s", WINDOWS_3X_LABEL.c_str());

@@ -1,6 +1,7 @@
+#include "formats/bmp.h"
+
 #include <gtest/gtest.h>
 
-#include "formats/bmp.h"
 #include "formats/probe_test_util.h"
 
 namespace {
@@ -25,9 +26,9 @@ struct Win3 {
 
 // A Windows 3.x information header.
 std::string win3(const Win3& w) {
-  return le32s(40) + le32s(static_cast<uint32_t>(w.width)) + le32s(static_cast<uint32_t>(w.height)) +
-         le16s(1) + le16s(w.bits) + le32s(w.compression) + le32s(0) +
-         le32s(static_cast<uint32_t>(w.x_res)) + le32s(static_cast<uint32_t>(w.y_res)) +
+  return le32s(40) + le32s(static_cast<uint32_t>(w.width)) +
+         le32s(static_cast<uint32_t>(w.height)) + le16s(1) + le16s(w.bits) + le32s(w.compression) +
+         le32s(0) + le32s(static_cast<uint32_t>(w.x_res)) + le32s(static_cast<uint32_t>(w.y_res)) +
          le32s(static_cast<uint32_t>(w.used)) + le32s(static_cast<uint32_t>(w.important));
 }
 
@@ -47,7 +48,8 @@ TEST(Bmp, Windows3Report) {
   Win3 w{.width = 100, .height = 50, .bits = 24, .x_res = 2835, .y_res = 2835};
   ProbeRun r = run_probe(probe_bmp, bmp(15054, win3(w), 15054));
   ASSERT_TRUE(r.taken);
-  EXPECT_EQ(r.report, line("Windows 3.x " + KEISHIKI + " 100x50pixels 24bits\t"
+  EXPECT_EQ(r.report, line("Windows 3.x " + KEISHIKI +
+                           " 100x50pixels 24bits\t"
                            "X:2835 Y:2835 [pixels/meter]\tOK\n"));
   EXPECT_EQ(r.entry.format, 0x700);
   EXPECT_EQ(r.entry.width, 100);
@@ -58,14 +60,24 @@ TEST(Bmp, Windows3Report) {
     Win3 w;
     std::string items;
   } cases[] = {
-      {{.width = 2, .height = -3, .bits = 8, .compression = 1, .x_res = 7, .y_res = 0, .used = 16,
+      {{.width = 2,
+        .height = -3,
+        .bits = 8,
+        .compression = 1,
+        .x_res = 7,
+        .y_res = 0,
+        .used = 16,
         .important = 5},
        "2x3pixels 8bits\tRLE8\tColor Index: 5/16\t"},
-      {{.bits = 4, .compression = 2, .important = 3}, "1x1pixels 4bits\tRLE4\tColor Important: 3\t"},
-      {{.bits = 24, .compression = 9, .used = 2, .important = 0}, "1x1pixels 24bits\tOptimized Color Index: 0/2\t"},
+      {{.bits = 4, .compression = 2, .important = 3},
+       "1x1pixels 4bits\tRLE4\tColor Important: 3\t"},
+      {{.bits = 24, .compression = 9, .used = 2, .important = 0},
+       "1x1pixels 24bits\tOptimized Color Index: 0/2\t"},
       {{.bits = 16, .compression = 3, .x_res = 1, .y_res = 2},
-       "1x1pixels 16bits\tBit Fields\tX:0001 Y:0002 [pixels/meter]\tColor Mask: 0xf800,0x07e0,0x001f\t"},
-      {{.bits = 24, .compression = 3}, "1x1pixels 24bits\tBit Fields\t"},  // masks only for 16 and 32
+       "1x1pixels 16bits\tBit Fields\tX:0001 Y:0002 [pixels/meter]\tColor Mask: "
+       "0xf800,0x07e0,0x001f\t"},
+      {{.bits = 24, .compression = 3},
+       "1x1pixels 24bits\tBit Fields\t"},  // masks only for 16 and 32
   };
   for (const Case& c : cases) {
     std::string masks = le32s(0xF800) + le32s(0x07E0) + le32s(0x001F);
@@ -75,10 +87,10 @@ TEST(Bmp, Windows3Report) {
 }
 
 TEST(Bmp, VerdictComparesTheExpectedSizeWithTheFile) {
-  Win3 pal8{.width = 4, .height = 2, .bits = 8};    // 8 pixel bytes + 1,024 palette + 54
+  Win3 pal8{.width = 4, .height = 2, .bits = 8};               // 8 pixel bytes + 1,024 palette + 54
   Win3 pal16{.width = 4, .height = 2, .bits = 8, .used = 16};  // 8 + 64 + 54
-  Win3 rgb32{.width = 3, .height = 2, .bits = 32};  // 24 + 54
-  Win3 mono{.width = 9, .height = 2, .bits = 1};    // rows rounded to 2 bytes: 4 + 8 + 54
+  Win3 rgb32{.width = 3, .height = 2, .bits = 32};             // 24 + 54
+  Win3 mono{.width = 9, .height = 2, .bits = 1};  // rows rounded to 2 bytes: 4 + 8 + 54
   struct Case {
     uint32_t announced;
     Win3 w;
@@ -111,7 +123,8 @@ TEST(Bmp, VerdictComparesTheExpectedSizeWithTheFile) {
 
 TEST(Bmp, OtherHeaderKinds) {
   std::string os2_1 = le32s(12) + le16s(455) + le16s(341) + le16s(1) + le16s(4);
-  std::string os2_2 = le32s(64) + le32s(127) + le32s(64) + le16s(1) + le16s(8) + std::string(48, '\0');
+  std::string os2_2 =
+      le32s(64) + le32s(127) + le32s(64) + le16s(1) + le16s(8) + std::string(48, '\0');
   struct Case {
     std::string info;
     std::string items;
@@ -134,7 +147,8 @@ TEST(Bmp, OtherHeaderKinds) {
     EXPECT_EQ(r.entry.width, c.width);
     EXPECT_EQ(r.entry.height, c.height);
     // The announced size alone decides for these kinds.
-    ProbeRun big = run_probe(probe_bmp, file_header(static_cast<uint32_t>(file.size() + 1)) + c.info);
+    ProbeRun big =
+        run_probe(probe_bmp, file_header(static_cast<uint32_t>(file.size() + 1)) + c.info);
     EXPECT_EQ(big.report, line(c.items + "BAD\n"));
   }
 }
@@ -146,7 +160,8 @@ TEST(Bmp, CutHeadersAndOtherFiles) {
   // Bit-field masks missing from the file.
   Win3 w{.bits = 32, .compression = 3};
   ProbeRun masks = run_probe(probe_bmp, file_header(10) + win3(w));
-  EXPECT_EQ(masks.report, line("Windows 3.x " + KEISHIKI + " 1x1pixels 32bits\tBit Fields\t"
+  EXPECT_EQ(masks.report, line("Windows 3.x " + KEISHIKI +
+                               " 1x1pixels 32bits\tBit Fields\t"
                                "Color Mask: 0x0000,0x0000,0x0000\tOK\n"));
 
   for (const std::string& bytes : {std::string("BM"), file_header(0).substr(0, 13),

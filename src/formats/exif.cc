@@ -3,6 +3,8 @@
 // which the picture was taken and six text tags; then the marker walk runs
 // to the end of the picture. Nothing outside the APP1 segment is read as
 // TIFF data: an offset that leaves it gives a missing field.
+#include "formats/exif.h"
+
 #include <cstring>
 #include <string>
 
@@ -10,7 +12,6 @@
 #include "formats/exif_date.h"
 #include "formats/ifd.h"
 #include "formats/jpeg.h"
-#include "formats/exif.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
+#include "formats/exif.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "formats/camera_test_util.h"
-#include "formats/exif.h"
 #include "formats/jpeg.h"
 
 namespace {
@@ -41,16 +42,17 @@ const std::string PICTURE = jpeg_segment(0xDB, std::string(65, '\x01')) +
                             JPEG_EOI_BYTES;
 
 std::string camera_file(bool big) {
-  return JPEG_SOI_BYTES + app1(exif_tiff(
-                              big,
-                              [](TiffBuilder& t) {
-                                t.add_ascii(0x010F, "Canon").add_ascii(0x0110, "PowerShot");
-                                t.add_ascii(0x0132, "2001:01:01 00:00:00");
-                              },
-                              [](TiffBuilder& t) {
-                                t.add(0x9000, 7, 4, "0220");
-                                t.add_ascii(0x9003, "2002:03:05 12:34:56");
-                              })) +
+  return JPEG_SOI_BYTES +
+         app1(exif_tiff(
+             big,
+             [](TiffBuilder& t) {
+               t.add_ascii(0x010F, "Canon").add_ascii(0x0110, "PowerShot");
+               t.add_ascii(0x0132, "2001:01:01 00:00:00");
+             },
+             [](TiffBuilder& t) {
+               t.add(0x9000, 7, 4, "0220");
+               t.add_ascii(0x9003, "2002:03:05 12:34:56");
+             })) +
          PICTURE;
 }
 
@@ -58,9 +60,10 @@ TEST(Exif, CameraFileInBothByteOrders) {
   for (bool big : {true, false}) {
     ProbeRun r = run_probe(probe_exif, camera_file(big));
     ASSERT_TRUE(r.taken);
-    EXPECT_EQ(r.report, "t:\tExif(JPEG):\tExifVersion: 02.20\tExifDate: 2002:03:05 12:34:56\t"
-                        "Make: [Canon] Model: [PowerShot] " +
-                            BASELINE + "640x480pixels 24bits\tOK\n");
+    EXPECT_EQ(r.report,
+              "t:\tExif(JPEG):\tExifVersion: 02.20\tExifDate: 2002:03:05 12:34:56\t"
+              "Make: [Canon] Model: [PowerShot] " +
+                  BASELINE + "640x480pixels 24bits\tOK\n");
     EXPECT_EQ(r.entry.format, 0x600);
     EXPECT_EQ(r.entry.width, 640);
     EXPECT_EQ(r.entry.height, 480);
@@ -96,9 +99,8 @@ TEST(Exif, ReportLines) {
               t.add_ascii(0x9003, "    :  :     :  :  ");
             }),
        HEAD + "OK\n"},
-      {"all-zero date is printed", file(none, [](TiffBuilder& t) {
-         t.add_ascii(0x9003, "0000:00:00 00:00:00");
-       }),
+      {"all-zero date is printed",
+       file(none, [](TiffBuilder& t) { t.add_ascii(0x9003, "0000:00:00 00:00:00"); }),
        HEAD + "ExifDate: 0000:00:00 00:00:00\tOK\n"},
       {"version of a numeric type is not printed",
        file(none, [](TiffBuilder& t) { t.add(0x9000, 3, 2, "0220"); }), HEAD + "OK\n"},
@@ -132,7 +134,7 @@ TEST(Exif, BadHeaderEndsAtOnce) {
   const std::string cases[] = {
       app1("MX" + be16s(42) + be32s(8)),
       app1("MM" + be16s(43) + be32s(8)),
-      app1("II*"),                                    // header cut by the segment's end
+      app1("II*"),  // header cut by the segment's end
       std::string("\xFF\xE1\x00\x06", 4) + TIFF_AFTER_IDENTIFIER,  // length below 8
       std::string("\xFF\xE1\x00\x00", 4) + TIFF_AFTER_IDENTIFIER,  // length below 2
   };
@@ -168,8 +170,10 @@ TEST(Exif, DirectoriesThatCannotBeWalked) {
   const Case cases[] = {
       {"IFD0 outside the segment", "MM" + be16s(42) + be32s(0xFFFFFF00u) + dir},
       {"entry count read as negative", "MM" + be16s(42) + be32s(8) + be16s(0x8001) + dir.substr(2)},
-      {"entry count beyond the segment", "MM" + be16s(42) + be32s(8) + be16s(2) + dir.substr(2, 12)},
-      {"Exif IFD pointing at IFD0", [] {
+      {"entry count beyond the segment",
+       "MM" + be16s(42) + be32s(8) + be16s(2) + dir.substr(2, 12)},
+      {"Exif IFD pointing at IFD0",
+       [] {
          TiffBuilder s(true);
          s.add_long(0x8769, 8);
          return "MM" + be16s(42) + be32s(8) + s.directory(8);
@@ -183,8 +187,10 @@ TEST(Exif, DirectoriesThatCannotBeWalked) {
 }
 
 TEST(Exif, OnlyTheFirstSegmentCounts) {
-  std::string tiff = exif_tiff(false, [](TiffBuilder& t) { t.add_ascii(0x010F, "X"); }, nullptr);
-  std::string jfif_app0 = jpeg_segment(0xE0, std::string("JFIF\0\x01\x02\x00\x00\x01\x00\x01\0\0", 14));
+  std::string tiff = exif_tiff(
+      false, [](TiffBuilder& t) { t.add_ascii(0x010F, "X"); }, nullptr);
+  std::string jfif_app0 =
+      jpeg_segment(0xE0, std::string("JFIF\0\x01\x02\x00\x00\x01\x00\x01\0\0", 14));
   for (const std::string& bytes : {
            JPEG_SOI_BYTES + jfif_app0 + app1(tiff) + PICTURE,
            JPEG_SOI_BYTES + jpeg_segment(0xE1, "http://ns.adobe.com/xap/1.0/") + app1(tiff),

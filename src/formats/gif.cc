@@ -6,10 +6,10 @@
 // Extension data is never copied: the reader notes where an extension's
 // sub-blocks lie in the file and looks at them there, so chains of any
 // length cost no memory and cannot overrun anything.
+#include "formats/gif.h"
+
 #include <cstring>
 #include <string>
-
-#include "formats/gif.h"
 
 namespace {
 
@@ -109,8 +109,7 @@ bool handle_extension(const ProbeContext& ctx, int label, Input stored, GifWalk&
         }
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -140,7 +139,8 @@ bool probe_gif(ProbeContext& ctx) {
   unsigned packed = header[10];
   bool global_table = (packed & 0x80) != 0;
   ctx.report("%dx%dpixels\t", static_cast<int>(e.width), static_cast<int>(e.height));
-  if (global_table) ctx.report((packed & 0x08) ? "Global Color Map(Priority)\t" : "Global Color Map\t");
+  if (global_table)
+    ctx.report((packed & 0x08) ? "Global Color Map(Priority)\t" : "Global Color Map\t");
   if ((packed & 7) != 0) {
     ctx.report("%d/%dbit colors\t", table_entries(packed), static_cast<int>((packed >> 4) & 7) + 1);
   }

@@ -1,6 +1,7 @@
+#include "formats/gif.h"
+
 #include <gtest/gtest.h>
 
-#include "formats/gif.h"
 #include "formats/probe_test_util.h"
 
 namespace {
@@ -31,7 +32,8 @@ std::string gce(unsigned delay, bool transparent, unsigned index) {
 // An image with one data sub-block; `packed` is the descriptor's packed byte.
 std::string image(unsigned packed = 0, const std::string& local_table = "") {
   return "," + le16s(0) + le16s(0) + le16s(1) + le16s(1) +
-         std::string(1, static_cast<char>(packed)) + local_table + std::string("\x02\x02\x44\x01\x00", 5);
+         std::string(1, static_cast<char>(packed)) + local_table +
+         std::string("\x02\x02\x44\x01\x00", 5);
 }
 
 // An extension with the given label whose data is split into sub-blocks of
@@ -75,12 +77,13 @@ TEST(Gif, ScreenAndTableFields) {
       // No global table: the first block follows the header directly.
       {header("GIF87a", 1, 2, 0) + image() + ";", "GIF(GIF87a):\t1x2pixels\t"},
       // N = 0: two entries, the label but no colour field.
-      {header(GIF89, 1, 1, 0x80) + table(2) + image() + ";", "GIF(GIF89a):\t1x1pixels\tGlobal Color Map\t"},
+      {header(GIF89, 1, 1, 0x80) + table(2) + image() + ";",
+       "GIF(GIF89a):\t1x1pixels\tGlobal Color Map\t"},
       // N without the table flag still prints the colour field.
       {header(GIF89, 1, 1, 0x30 | 3) + image() + ";", "GIF(GIF89a):\t1x1pixels\t16/4bit colors\t"},
       // Local table with and without its sort flag; interlace printed once.
-      {header(GIF89, 9, 9, 0) + image(0x80 | 0x40 | 0x20 | 1, table(4)) + image(0x80 | 0x40, table(2)) +
-           ";",
+      {header(GIF89, 9, 9, 0) + image(0x80 | 0x40 | 0x20 | 1, table(4)) +
+           image(0x80 | 0x40, table(2)) + ";",
        "GIF(GIF89a):\t9x9pixels\tLocal Color Map(Priority)\tLocal Color Map\tInterlaced\t"
        "Animation-GIF 2frames Delay Time: 0(Ave)\t"},
   };
@@ -120,8 +123,10 @@ TEST(Gif, TextAndCommentShowStoredBytes) {
                      extension(0x01, {"HEAD", "txt"}) + image() + ";";
   ProbeRun r = run_probe(probe_gif, file);
   // A later sub-block's size byte shows as one character (here 0x02 and 0x03).
-  EXPECT_EQ(r.report, "t:\tGIF(GIF89a):\t4x4pixels\tComment[ab\x02" "cd]\tComment[x]\tComment[]\t"
-                      "Text[HEAD\x03txt]\tOK\n");
+  EXPECT_EQ(r.report,
+            "t:\tGIF(GIF89a):\t4x4pixels\tComment[ab\x02"
+            "cd]\tComment[x]\tComment[]\t"
+            "Text[HEAD\x03txt]\tOK\n");
 
   ProbeRun quiet = run_probe(probe_gif, file, Mode::Rename);
   EXPECT_TRUE(quiet.taken);
@@ -135,10 +140,10 @@ TEST(Gif, FailedChecksGiveBad) {
     std::string blocks;
     std::string items;
   } cases[] = {
-      {extension(0xF9, {"abc"}) + image() + ";", ""},       // graphic control not 4 bytes
-      {extension(0x02, {"abc"}) + image() + ";", ""},       // unknown label
-      {"X" + image() + ";", ""},                            // stray byte, walk reads on
-      {image() + image() + image().substr(0, 12),           // ends inside an image
+      {extension(0xF9, {"abc"}) + image() + ";", ""},  // graphic control not 4 bytes
+      {extension(0x02, {"abc"}) + image() + ";", ""},  // unknown label
+      {"X" + image() + ";", ""},                       // stray byte, walk reads on
+      {image() + image() + image().substr(0, 12),      // ends inside an image
        "Animation-GIF 3frames Delay Time: 0(Ave)\t"},
       {extension(0xFE, {"cut"}).substr(0, 5), "Comment[cu]\t"},  // ends inside a comment
       {gce(7, true, 1), "Transparency-GIF Color Index[1](0x00,0x00,0x00)\t"},  // no trailer
@@ -157,24 +162,30 @@ TEST(Gif, FailedChecksGiveBad) {
 TEST(Gif, HostileInput) {
   // Global table longer than the file: the walk finds the end at once.
   ProbeRun cut_table = run_probe(probe_gif, header(GIF89, 2, 2, 0x87) + table(10));
-  EXPECT_EQ(cut_table.report, "t:\tGIF(GIF89a):\t2x2pixels\tGlobal Color Map\t256/1bit colors\tBAD\n");
+  EXPECT_EQ(cut_table.report,
+            "t:\tGIF(GIF89a):\t2x2pixels\tGlobal Color Map\t256/1bit colors\tBAD\n");
 
   // Transparent index beyond the table (and no table at all): black.
-  ProbeRun beyond = run_probe(probe_gif, header(GIF89, 2, 2, 0x80) + table(2) + gce(0, true, 200) + image() + ";");
-  EXPECT_EQ(beyond.report, "t:\tGIF(GIF89a):\t2x2pixels\tGlobal Color Map\t"
-                           "Transparency-GIF Color Index[200](0x00,0x00,0x00)\tOK\n");
+  ProbeRun beyond = run_probe(
+      probe_gif, header(GIF89, 2, 2, 0x80) + table(2) + gce(0, true, 200) + image() + ";");
+  EXPECT_EQ(beyond.report,
+            "t:\tGIF(GIF89a):\t2x2pixels\tGlobal Color Map\t"
+            "Transparency-GIF Color Index[200](0x00,0x00,0x00)\tOK\n");
 
   // Local table and sub-block sizes that run past the end of the file.
-  ProbeRun past = run_probe(probe_gif, header(GIF89, 2, 2, 0) + "," + le32s(0) + le32s(0x10001) + "\x87" +
-                                std::string(5, 'x'));
+  ProbeRun past = run_probe(probe_gif, header(GIF89, 2, 2, 0) + "," + le32s(0) + le32s(0x10001) +
+                                           "\x87" + std::string(5, 'x'));
   EXPECT_EQ(past.report, "t:\tGIF(GIF89a):\t2x2pixels\tLocal Color Map\tBAD\n");
-  ProbeRun chain = run_probe(probe_gif, header(GIF89, 2, 2, 0) + "!\xFE\xFF" "abc");
+  ProbeRun chain = run_probe(probe_gif, header(GIF89, 2, 2, 0) +
+                                            "!\xFE\xFF"
+                                            "abc");
   EXPECT_EQ(chain.report, "t:\tGIF(GIF89a):\t2x2pixels\tComment[abc]\tBAD\n");
 
   // A comment chain larger than any block buffer: printed whole up to its
   // terminator, then the walk goes on.
   std::vector<std::string> blocks(400, std::string(255, 'c'));
-  ProbeRun big = run_probe(probe_gif, header(GIF89, 2, 2, 0) + extension(0xFE, blocks) + image() + ";");
+  ProbeRun big =
+      run_probe(probe_gif, header(GIF89, 2, 2, 0) + extension(0xFE, blocks) + image() + ";");
   std::string text;
   for (size_t i = 0; i < blocks.size(); ++i) text += (i ? "\xFF" : "") + blocks[i];
   EXPECT_EQ(big.report, "t:\tGIF(GIF89a):\t2x2pixels\tComment[" + text + "]\tOK\n");

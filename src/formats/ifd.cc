@@ -16,10 +16,18 @@ uint64_t usable_entries(const IfdRecord& record) {
 
 unsigned ifd_type_unit(uint32_t type) {
   switch (type) {
-    case 1: case 2: case 6: case 7: return 1;
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: return 4;
-    case 5: case 10: case 12: return 8;
+    case 1:
+    case 2:
+    case 6:
+    case 7: return 1;
+    case 3:
+    case 8: return 2;
+    case 4:
+    case 9:
+    case 11: return 4;
+    case 5:
+    case 10:
+    case 12: return 8;
     default: return 0;
   }
 }
@@ -86,8 +94,8 @@ size_t find_ifd_entry(const IfdRecord& record, const ByteReaderState& state, uin
   return 0;
 }
 
-bool ifd_number(const IfdRecord& record, const ByteReaderState& state, uint16_t tag,
-                int32_t* value, uint32_t* count) {
+bool ifd_number(const IfdRecord& record, const ByteReaderState& state, uint16_t tag, int32_t* value,
+                uint32_t* count) {
   uint16_t type = 0;
   uint32_t n = 0;
   uint64_t position = 0;
@@ -155,9 +163,12 @@ void report_text_tags(const ProbeContext& ctx, const IfdRecord& record,
     const char* label;
   };
   static constexpr TextTag TEXT_TAGS[] = {
-      {0x010F, "Make: ["},      {0x0110, "Model: ["},
-      {0x013B, "Artist: ["},    {0x8298, "Copyright: ["},
-      {0x010E, "ImageDescription: ["}, {0x010D, "DocumentName: ["},
+      {0x010F, "Make: ["},
+      {0x0110, "Model: ["},
+      {0x013B, "Artist: ["},
+      {0x8298, "Copyright: ["},
+      {0x010E, "ImageDescription: ["},
+      {0x010D, "DocumentName: ["},
   };
   for (const TextTag& t : TEXT_TAGS) {
     std::string text;

@@ -54,8 +54,8 @@ size_t find_ifd_entry(const IfdRecord& record, const ByteReaderState& state, uin
 
 // A numeric tag: SHORT unsigned, SSHORT signed, LONG and SLONG as 32 bits,
 // any other type 0. False when the tag is absent (value 0, count 0).
-bool ifd_number(const IfdRecord& record, const ByteReaderState& state, uint16_t tag,
-                int32_t* value, uint32_t* count = nullptr);
+bool ifd_number(const IfdRecord& record, const ByteReaderState& state, uint16_t tag, int32_t* value,
+                uint32_t* count = nullptr);
 
 // The bytes of a tag's value (count x unit, cut at the end of the area).
 // False when the tag is absent or has no value that can be located.

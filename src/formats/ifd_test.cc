@@ -41,8 +41,9 @@ TEST(Ifd, ValuePositionsByType) {
     bool out_of_line;
   };
   const Case cases[] = {
-      {2, 4, false}, {2, 5, true},  {7, 4, false},          {3, 2, false}, {8, 3, true},
-      {4, 1, false}, {11, 2, true}, {5, 1, true},           {12, 1, true},
+      {2, 4, false},           {2, 5, true}, {7, 4, false},
+      {3, 2, false},           {8, 3, true}, {4, 1, false},
+      {11, 2, true},           {5, 1, true}, {12, 1, true},
       {3, 0xFFFFFFFFu, false},  // counts compare as signed numbers
   };
   for (bool big : {false, true}) {

@@ -75,8 +75,7 @@ enum class ScanEnd { Marker, Eoi, EndOfFile };
 // looks at the byte after it. Stuffed zeros and restart markers belong to
 // the scan; any other marker ends it (for a segment marker, its length is
 // read too).
-ScanEnd scan_entropy_data(Input& in, MarkerWalkResult& result, uint32_t* marker,
-                          uint32_t* length) {
+ScanEnd scan_entropy_data(Input& in, MarkerWalkResult& result, uint32_t* marker, uint32_t* length) {
   while (in.find(0xFF)) {
     in.skip(1);
     int d = in.getc();
@@ -190,8 +189,9 @@ bool probe_jpeg(ProbeContext& ctx) {
     if (code == 0x10) {
       ctx.report("Thumb Nail (JPEG) ");
     } else if ((code == 0x11 || code == 0x13) && fields.read_exact(size, sizeof size)) {
-      ctx.report(code == 0x11 ? "Thumb Nail (1byte/pixel) %dx%d " : "Thumb Nail (3byte/pixel) %dx%d ",
-                 size[0], size[1]);
+      ctx.report(
+          code == 0x11 ? "Thumb Nail (1byte/pixel) %dx%d " : "Thumb Nail (3byte/pixel) %dx%d ",
+          size[0], size[1]);
     }
   }
 

@@ -35,5 +35,4 @@ MarkerWalkResult walk_markers(ProbeContext& ctx, const MarkerWalkSettings& setti
 // The JFIF and JFXX reader; see probe.h for the contract.
 bool probe_jpeg(ProbeContext& ctx);
 
-inline constexpr auto RESTART_INTERVAL_NOTE =
-    sjis_text("リスタートインターバル有り ");
+inline constexpr auto RESTART_INTERVAL_NOTE = sjis_text("リスタートインターバル有り ");

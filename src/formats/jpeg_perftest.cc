@@ -33,8 +33,8 @@ const std::string& picture(size_t size) {
     if (i % 4096 == 4095) data += std::string{'\xFF', static_cast<char>(0xD0 + (i / 4096) % 8)};
   }
   bytes = "\xFF\xD8" + segment(0xE0, std::string("JFIF\0\x01\x02\x00\x00\x01\x00\x01\0\0", 14)) +
-          segment(0xC0, std::string("\x08\x10\x00\x10\x00\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01",
-                                    15)) +
+          segment(0xC0,
+                  std::string("\x08\x10\x00\x10\x00\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 15)) +
           segment(0xDA, std::string("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10)) + data +
           "\xFF\xD9";
   return bytes;

@@ -1,7 +1,8 @@
+#include "formats/jpeg.h"
+
 #include <gtest/gtest.h>
 
 #include "formats/camera_test_util.h"
-#include "formats/jpeg.h"
 
 namespace {
 
@@ -23,14 +24,12 @@ std::string jfif_app0(unsigned units, unsigned x, unsigned y, unsigned tw = 0, u
   return jpeg_segment(0xE0, p);
 }
 
-const std::string TABLES = jpeg_segment(0xDB, std::string(65, '\x01')) +
-                           jpeg_segment(0xC4, std::string(20, '\x00'));
+const std::string TABLES =
+    jpeg_segment(0xDB, std::string(65, '\x01')) + jpeg_segment(0xC4, std::string(20, '\x00'));
 const std::string SCAN = jpeg_scan("\x12\x34\xFF\x00\x56");
 
 // SOI, a JFIF APP0 with 72 dpi, then the given segments.
-std::string jfif(const std::string& rest) {
-  return JPEG_SOI_BYTES + jfif_app0(1, 72, 72) + rest;
-}
+std::string jfif(const std::string& rest) { return JPEG_SOI_BYTES + jfif_app0(1, 72, 72) + rest; }
 const std::string JFIF_HEAD = "t:\tJPEG(JFIF):\tDensity X:72, Y:72 [dots/inch]\t";
 
 TEST(Jpeg, ReportLines) {
@@ -41,8 +40,7 @@ TEST(Jpeg, ReportLines) {
     int status;
   };
   const Case cases[] = {
-      {"sound baseline picture",
-       jfif(TABLES + jpeg_frame(0xC0, 640, 480) + SCAN + JPEG_EOI_BYTES),
+      {"sound baseline picture", jfif(TABLES + jpeg_frame(0xC0, 640, 480) + SCAN + JPEG_EOI_BYTES),
        JFIF_HEAD + BASELINE + "640x480pixels 24bits\tOK\n", 1},
       {"density unit 0, a thumbnail",
        JPEG_SOI_BYTES + jfif_app0(0, 1, 1, 2, 3) + jpeg_frame(0xC0, 2, 2) + SCAN + JPEG_EOI_BYTES,
@@ -51,14 +49,13 @@ TEST(Jpeg, ReportLines) {
       {"dots per cm, no thumbnail for 0x3",
        JPEG_SOI_BYTES + jfif_app0(2, 40, 41, 0, 3) + JPEG_EOI_BYTES,
        "t:\tJPEG(JFIF):\tDensity X:40, Y:41 [dots/cm]\tOK\n", 1},
-      {"unknown unit prints nothing",
-       JPEG_SOI_BYTES + jfif_app0(7, 40, 41) + JPEG_EOI_BYTES,
+      {"unknown unit prints nothing", JPEG_SOI_BYTES + jfif_app0(7, 40, 41) + JPEG_EOI_BYTES,
        "t:\tJPEG(JFIF):\tDensity X:40, Y:41 OK\n", 1},
-      {"comment with TAB, CR and LF escaped",
-       jfif(jpeg_segment(0xFE, "a\tb\r\n") + JPEG_EOI_BYTES),
+      {"comment with TAB, CR and LF escaped", jfif(jpeg_segment(0xFE, "a\tb\r\n") + JPEG_EOI_BYTES),
        JFIF_HEAD + "Comment: [a\\tb\\r\\a]\tOK\n", 1},
       {"one APP1 segment is not counted",
-       jfif(jpeg_segment(0xE1, std::string("Exif\0\0", 6)) + JPEG_EOI_BYTES), JFIF_HEAD + "OK\n", 1},
+       jfif(jpeg_segment(0xE1, std::string("Exif\0\0", 6)) + JPEG_EOI_BYTES), JFIF_HEAD + "OK\n",
+       1},
       {"two application segments are",
        jfif(jpeg_segment(0xE1, "x") + jpeg_segment(0xED, "y") + JPEG_EOI_BYTES),
        JFIF_HEAD + "Additional Application Data Segment(02)\tOK\n", 1},
@@ -77,8 +74,8 @@ TEST(Jpeg, ReportLines) {
       {"file ends after one byte of a marker", jfif("\xFF"), JFIF_HEAD + "BAD\n", 0},
       {"EOI right after the scan header", jfif(SCAN.substr(0, 14) + JPEG_EOI_BYTES),
        JFIF_HEAD + "OK\n", 1},
-      {"EOI followed by more bytes", jfif(JPEG_EOI_BYTES + "\x00\x00trailing"),
-       JFIF_HEAD + "OK\n", 1},
+      {"EOI followed by more bytes", jfif(JPEG_EOI_BYTES + "\x00\x00trailing"), JFIF_HEAD + "OK\n",
+       1},
       {"segment length below 2", jfif(std::string("\xFF\xDB\x00\x01", 4) + JPEG_EOI_BYTES),
        JFIF_HEAD + "BAD\n", 0},
       {"marker without 0xFF", jfif(std::string("\x00\xD9\x00\x04xx", 6) + JPEG_EOI_BYTES),
@@ -121,7 +118,8 @@ TEST(Jpeg, Jfxx) {
       {std::string("\x11\x04", 2), ""},  // segment too short for the size
   };
   for (const Case& c : cases) {
-    std::string bytes = JPEG_SOI_BYTES + jpeg_segment(0xE0, std::string("JFXX\0", 5) + c.extension) +
+    std::string bytes = JPEG_SOI_BYTES +
+                        jpeg_segment(0xE0, std::string("JFXX\0", 5) + c.extension) +
                         jpeg_frame(0xC0, 3, 4) + SCAN + JPEG_EOI_BYTES;
     ProbeRun r = run_probe(probe_jpeg, bytes);
     ASSERT_TRUE(r.taken);
@@ -131,8 +129,8 @@ TEST(Jpeg, Jfxx) {
 }
 
 TEST(Jpeg, SecondFrameGivesTheSizeInEveryMode) {
-  std::string bytes = jfif(jpeg_frame(0xC0, 100, 50) + jpeg_frame(0xC1, 30, 20) + SCAN +
-                           JPEG_EOI_BYTES);
+  std::string bytes =
+      jfif(jpeg_frame(0xC0, 100, 50) + jpeg_frame(0xC1, 30, 20) + SCAN + JPEG_EOI_BYTES);
   for (Mode mode : {Mode::Info, Mode::Rename, Mode::Html}) {
     ProbeRun r = run_probe(probe_jpeg, bytes, mode);
     ASSERT_TRUE(r.taken);

@@ -5,10 +5,10 @@
 // The report line has no verdict: it ends with the size. A file that ends
 // before its picture header is damaged: its line ends with "BAD\n" right
 // after the comment.
+#include "formats/mag.h"
+
 #include <cstring>
 #include <string>
-
-#include "formats/mag.h"
 
 #include "core/sjis_text.h"
 

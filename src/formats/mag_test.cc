@@ -1,6 +1,7 @@
+#include "formats/mag.h"
+
 #include <gtest/gtest.h>
 
-#include "formats/mag.h"
 #include "formats/probe_test_util.h"
 
 namespace {
@@ -67,12 +68,12 @@ TEST(Mag, ScreenModeAndFlagLabels) {
       {0x80, "不明なスクリーンモード 256色フラグ\t"},
       {0x08, "不明なスクリーンモード 固定パレットフラグ\t"},
       {0x71, "不明なスクリーンモード "},
-      {0xFF, "不明なスクリーンモード アズペクト比フラグ\t８色フラグ\t固定パレットフラグ\t256色フラグ\t"},
+      {0xFF,
+       "不明なスクリーンモード アズペクト比フラグ\t８色フラグ\t固定パレットフラグ\t256色フラグ\t"},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_mag, mag("MAKI02  ", "PC98", "", header(c.mode, 8, 2, 15, 5)));
-    EXPECT_EQ(r.report, "t:\tMAG(PC98):\tComment: []\t" + sjis(c.labels) + "8x4pixels\n")
-        << c.mode;
+    EXPECT_EQ(r.report, "t:\tMAG(PC98):\tComment: []\t" + sjis(c.labels) + "8x4pixels\n") << c.mode;
     EXPECT_EQ(r.entry.status, 1) << c.mode;
   }
 }
@@ -87,8 +88,8 @@ TEST(Mag, MachineCodeStopsAtZeroAndCommentBytesPassThrough) {
 
 TEST(Mag, OtherModesPrintNothingAndFillTheSameEntry) {
   for (Mode mode : {Mode::Rename, Mode::Html}) {
-    ProbeRun r = run_probe(probe_mag, mag("MAKI01A ", "X68K", "c", header(0, 0, 0, 255, 211)),
-                           mode);
+    ProbeRun r =
+        run_probe(probe_mag, mag("MAKI01A ", "X68K", "c", header(0, 0, 0, 255, 211)), mode);
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.report, "");
     EXPECT_EQ(r.entry.format, 0xD00);
@@ -99,9 +100,9 @@ TEST(Mag, OtherModesPrintNothingAndFillTheSameEntry) {
 }
 
 TEST(Mag, NotRecognisedWithoutSignatureOrLead) {
-  for (const std::string& bytes : {std::string(""), std::string("MAKI"), std::string("MAKI02  PC9"),
-                                   std::string("maki02  PC98\x1a") + SIZE_640,
-                                   std::string("MAK")}) {
+  for (const std::string& bytes :
+       {std::string(""), std::string("MAKI"), std::string("MAKI02  PC9"),
+        std::string("maki02  PC98\x1a") + SIZE_640, std::string("MAK")}) {
     ProbeRun r = run_probe(probe_mag, bytes);
     EXPECT_FALSE(r.taken) << bytes;
     EXPECT_EQ(r.report, "");
@@ -123,9 +124,8 @@ TEST(Mag, FileEndingBeforeItsHeaderIsBad) {
     for (Mode mode : {Mode::Info, Mode::Rename}) {
       ProbeRun r = run_probe(probe_mag, c.bytes, mode);
       EXPECT_TRUE(r.taken);
-      EXPECT_EQ(r.report, mode == Mode::Info
-                              ? "t:\tMAG(PC98):\tComment: [" + c.comment + "]\tBAD\n"
-                              : "");
+      EXPECT_EQ(r.report,
+                mode == Mode::Info ? "t:\tMAG(PC98):\tComment: [" + c.comment + "]\tBAD\n" : "");
       EXPECT_EQ(r.entry.format, 0xD00);
       EXPECT_EQ(r.entry.status, 0);
       EXPECT_EQ(r.entry.width, 0);

@@ -2,9 +2,9 @@
 // follows it, and a verdict taken from the very end of the file: a complete
 // stream ends with the data-less MEND chunk, so its last 8 bytes are "MEND"
 // and the chunk's check value. The chunks in between are not walked.
-#include <cstring>
-
 #include "formats/mng.h"
+
+#include <cstring>
 
 namespace {
 

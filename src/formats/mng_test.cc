@@ -1,6 +1,7 @@
+#include "formats/mng.h"
+
 #include <gtest/gtest.h>
 
-#include "formats/mng.h"
 #include "formats/probe_test_util.h"
 
 namespace {
@@ -26,8 +27,8 @@ const std::string MEND = chunk("MEND", "");
 }  // namespace
 
 TEST(Mng, ReportsFrameSizeAndEndChunk) {
-  ProbeRun r = run_probe(probe_mng, mng(320, 240, 1000, 0, chunk("TERM", "\x01") + MEND), Mode::Info,
-                         "anim.mng");
+  ProbeRun r = run_probe(probe_mng, mng(320, 240, 1000, 0, chunk("TERM", "\x01") + MEND),
+                         Mode::Info, "anim.mng");
   ASSERT_TRUE(r.taken);
   EXPECT_EQ(r.report, "anim.mng:\tMNG:\t320x240\t0-bit grayscale non-interlaced OK\n");
   EXPECT_EQ(r.entry.format, 0x200);

@@ -122,8 +122,7 @@ bool skip_direct_bits(Input& in, bool with_region) {
   uint32_t row_bytes = 0, pack_type = 0;
   Rect bounds;
   if (!in.skip(4) || !in.read_be16(&row_bytes) || !read_rect(in, &bounds) || !in.skip(2) ||
-      !in.read_be16(&pack_type) || !in.skip(PIXMAP_REST - 4) ||
-      !in.skip(8 + 8 + 2)) {
+      !in.read_be16(&pack_type) || !in.skip(PIXMAP_REST - 4) || !in.skip(8 + 8 + 2)) {
     return false;
   }
   if (with_region && !skip_shape(in)) return false;
@@ -172,63 +171,63 @@ bool skip_data(Input& in, uint32_t op) {
     return in.skip(FIXED[group]);
   }
   switch (op) {
-    case 0x0000: return true;                  // no-op
-    case 0x0001: return skip_shape(in);        // clip region
-    case 0x0002: return in.skip(8);            // background pattern
-    case 0x0003: return in.skip(2);            // text font
-    case 0x0004: return in.skip(1);            // text face
-    case 0x0005: return in.skip(2);            // text mode
-    case 0x0006: return in.skip(4);            // space extra
-    case 0x0007: return in.skip(4);            // pen size
-    case 0x0008: return in.skip(2);            // pen mode
-    case 0x0009: return in.skip(8);            // pen pattern
-    case 0x000A: return in.skip(8);            // fill pattern
-    case 0x000B: return in.skip(4);            // oval size
-    case 0x000C: return in.skip(4);            // origin
-    case 0x000D: return in.skip(2);            // text size
-    case 0x000E: return in.skip(4);            // foreground colour
-    case 0x000F: return in.skip(4);            // background colour
-    case 0x0010: return in.skip(8);            // text ratio
-    case 0x0011: return in.skip(1);            // version (padded to 2 in version 2)
+    case 0x0000: return true;            // no-op
+    case 0x0001: return skip_shape(in);  // clip region
+    case 0x0002: return in.skip(8);      // background pattern
+    case 0x0003: return in.skip(2);      // text font
+    case 0x0004: return in.skip(1);      // text face
+    case 0x0005: return in.skip(2);      // text mode
+    case 0x0006: return in.skip(4);      // space extra
+    case 0x0007: return in.skip(4);      // pen size
+    case 0x0008: return in.skip(2);      // pen mode
+    case 0x0009: return in.skip(8);      // pen pattern
+    case 0x000A: return in.skip(8);      // fill pattern
+    case 0x000B: return in.skip(4);      // oval size
+    case 0x000C: return in.skip(4);      // origin
+    case 0x000D: return in.skip(2);      // text size
+    case 0x000E: return in.skip(4);      // foreground colour
+    case 0x000F: return in.skip(4);      // background colour
+    case 0x0010: return in.skip(8);      // text ratio
+    case 0x0011: return in.skip(1);      // version (padded to 2 in version 2)
     case 0x0012:
     case 0x0013:
     case 0x0014: return skip_pixel_pattern(in);
-    case 0x0015: return in.skip(2);            // fractional pen position
-    case 0x0016: return in.skip(2);            // extra for each character
+    case 0x0015: return in.skip(2);  // fractional pen position
+    case 0x0016: return in.skip(2);  // extra for each character
     case 0x0017:
     case 0x0018:
-    case 0x0019: return true;                  // reserved
+    case 0x0019: return true;  // reserved
     case 0x001A:
-    case 0x001B: return in.skip(6);            // RGB foreground, background
-    case 0x001C: return true;                  // highlight mode
-    case 0x001D: return in.skip(6);            // highlight colour
-    case 0x001E: return true;                  // default highlight
-    case 0x001F: return in.skip(6);            // operation colour
-    case 0x0020: return in.skip(8);            // line
-    case 0x0021: return in.skip(4);            // line from
-    case 0x0022: return in.skip(6);            // short line
-    case 0x0023: return in.skip(2);            // short line from
-    case 0x0028: return skip_text(in, 4);      // long text: location
-    case 0x0029:                               // text, horizontal offset
-    case 0x002A: return skip_text(in, 1);      // text, vertical offset
-    case 0x002B: return skip_text(in, 2);      // text, both offsets
+    case 0x001B: return in.skip(6);        // RGB foreground, background
+    case 0x001C: return true;              // highlight mode
+    case 0x001D: return in.skip(6);        // highlight colour
+    case 0x001E: return true;              // default highlight
+    case 0x001F: return in.skip(6);        // operation colour
+    case 0x0020: return in.skip(8);        // line
+    case 0x0021: return in.skip(4);        // line from
+    case 0x0022: return in.skip(6);        // short line
+    case 0x0023: return in.skip(2);        // short line from
+    case 0x0028: return skip_text(in, 4);  // long text: location
+    case 0x0029:                           // text, horizontal offset
+    case 0x002A: return skip_text(in, 1);  // text, vertical offset
+    case 0x002B: return skip_text(in, 2);  // text, both offsets
     case 0x0024:
     case 0x0025:
     case 0x0026:
-    case 0x0027:                               // reserved
-    case 0x002C:                               // font name
-    case 0x002D:                               // line justification
-    case 0x002E:                               // glyph state
-    case 0x002F: return skip_word_counted(in); // reserved
+    case 0x0027:                                // reserved
+    case 0x002C:                                // font name
+    case 0x002D:                                // line justification
+    case 0x002E:                                // glyph state
+    case 0x002F: return skip_word_counted(in);  // reserved
     case 0x0090: return skip_bits(in, false, false);
     case 0x0091: return skip_bits(in, true, false);
     case 0x0098: return skip_bits(in, false, true);
     case 0x0099: return skip_bits(in, true, true);
     case 0x009A: return skip_direct_bits(in, false);
     case 0x009B: return skip_direct_bits(in, true);
-    case 0x00A0: return in.skip(2);            // short comment: kind
+    case 0x00A0: return in.skip(2);                           // short comment: kind
     case 0x00A1: return in.skip(2) && skip_word_counted(in);  // long comment
-    default: return skip_word_counted(in);     // reserved 0x0092-0x0097, 0x009C-0x009F
+    default: return skip_word_counted(in);  // reserved 0x0092-0x0097, 0x009C-0x009F
   }
 }
 

@@ -79,19 +79,19 @@ const Sample V2_SAMPLES[] = {
     {"text font, odd text face with its pad byte, text size",
      be16s(0x0003) + be16s(21) + be16s(0x0004) + "\x01" + std::string(1, '\0') + be16s(0x000D) +
          be16s(12)},
-    {"pen and colour state",
-     be16s(0x0007) + be32s(0x00010001) + be16s(0x0008) + be16s(8) + be16s(0x0009) +
-         std::string(8, '\x55') + be16s(0x0010) + be32s(1) + be32s(1) + be16s(0x0015) + be16s(0) +
-         be16s(0x001A) + std::string(6, '\xFF') + be16s(0x001C) + be16s(0x001D) +
-         std::string(6, '\x11') + be16s(0x001F) + std::string(6, '\x22')},
+    {"pen and colour state", be16s(0x0007) + be32s(0x00010001) + be16s(0x0008) + be16s(8) +
+                                 be16s(0x0009) + std::string(8, '\x55') + be16s(0x0010) + be32s(1) +
+                                 be32s(1) + be16s(0x0015) + be16s(0) + be16s(0x001A) +
+                                 std::string(6, '\xFF') + be16s(0x001C) + be16s(0x001D) +
+                                 std::string(6, '\x11') + be16s(0x001F) + std::string(6, '\x22')},
     {"reserved no-data opcodes", be16s(0x0017) + be16s(0x0019) + be16s(0x00B0) + be16s(0x00CF)},
     {"lines", be16s(0x0020) + rect(0, 0, 5, 5) + be16s(0x0021) + be32s(0) + be16s(0x0022) +
                   be32s(0) + be16s(0x0101) + be16s(0x0023) + be16s(0x0101)},
     {"long text with odd length and pad",
      be16s(0x0028) + be32s(0x00100010) + "\x02" + "ab" + std::string(1, '\0')},
     {"horizontal, vertical and both offset texts",
-     be16s(0x0029) + "\x05\x02" + "ab" + be16s(0x002A) + "\x05\x01" + "a" + std::string(1, '\0') + be16s(0x002B) +
-         "\x01\x02\x03" + "xyz"},
+     be16s(0x0029) + "\x05\x02" + "ab" + be16s(0x002A) + "\x05\x01" + "a" + std::string(1, '\0') +
+         be16s(0x002B) + "\x01\x02\x03" + "xyz"},
     {"font name, justification, glyph state, reserved word-counted",
      be16s(0x002C) + be16s(8) + be16s(3) + "\x05" + "Times" + be16s(0x002D) + be16s(8) +
          std::string(8, '\0') + be16s(0x002E) + be16s(4) + "\x01\x01\x01\x01" + be16s(0x0024) +
@@ -99,22 +99,30 @@ const Sample V2_SAMPLES[] = {
     {"rectangle, rounded, oval, arc shapes and their same forms",
      be16s(0x0030) + rect(0, 0, 4, 4) + be16s(0x0038) + be16s(0x0044) + rect(0, 0, 4, 4) +
          be16s(0x004C) + be16s(0x0051) + rect(0, 0, 4, 4) + be16s(0x0059) + be16s(0x0060) +
-         rect(0, 0, 4, 4) + be32s(0x005A0010) + be16s(0x0068) + be32s(0x005A0010) +
-         be16s(0x0037) + rect(0, 0, 1, 1) + be16s(0x0067) + rect(0, 0, 1, 1) + be32s(0)},
-    {"polygon and region shapes",
-     be16s(0x0071) + be16s(18) + rect(0, 0, 4, 4) + be32s(0) + be32s(0x00040004) + be16s(0x0078) +
-         be16s(0x0081) + REGION + be16s(0x0087) + REGION + be16s(0x008C)},
-    {"full colour pixel pattern",
-     be16s(0x0012) + be16s(1) + std::string(8, '\0') + be16s(0x8000 | 8) + rect(0, 0, 8, 8) +
-         pixmap_rest(0, 0, 8, 1) + colour_table(2) + packed_rows(8, "\x07" "abcdefgh", false)},
+         rect(0, 0, 4, 4) + be32s(0x005A0010) + be16s(0x0068) + be32s(0x005A0010) + be16s(0x0037) +
+         rect(0, 0, 1, 1) + be16s(0x0067) + rect(0, 0, 1, 1) + be32s(0)},
+    {"polygon and region shapes", be16s(0x0071) + be16s(18) + rect(0, 0, 4, 4) + be32s(0) +
+                                      be32s(0x00040004) + be16s(0x0078) + be16s(0x0081) + REGION +
+                                      be16s(0x0087) + REGION + be16s(0x008C)},
+    {"full colour pixel pattern", be16s(0x0012) + be16s(1) + std::string(8, '\0') +
+                                      be16s(0x8000 | 8) + rect(0, 0, 8, 8) +
+                                      pixmap_rest(0, 0, 8, 1) + colour_table(2) +
+                                      packed_rows(8,
+                                                  "\x07"
+                                                  "abcdefgh",
+                                                  false)},
     {"dither pixel pattern", be16s(0x0013) + be16s(2) + std::string(8, '\0') + "rrggbb"},
     {"unpacked bitmap", be16s(0x0090) + be16s(2) + rect(0, 0, 3, 16) + SRC_DST_MODE + "aabbcc"},
     {"unpacked bitmap with mask region",
      be16s(0x0091) + be16s(2) + rect(0, 0, 2, 16) + SRC_DST_MODE + REGION + "aabb"},
     {"bitmap rows narrower than 8 bytes are not packed",
      be16s(0x0098) + be16s(4) + rect(0, 0, 2, 32) + SRC_DST_MODE + "abcdabcd"},
-    {"packed pixmap rows with one-byte counts",
-     be16s(0x0098) + indexed_pixmap(10, 2) + SRC_DST_MODE + packed_rows(2, "\x09" "0123456789", false)},
+    {"packed pixmap rows with one-byte counts", be16s(0x0098) + indexed_pixmap(10, 2) +
+                                                    SRC_DST_MODE +
+                                                    packed_rows(2,
+                                                                "\x09"
+                                                                "0123456789",
+                                                                false)},
     {"packed pixmap rows over 250 bytes with two-byte counts",
      be16s(0x0099) + indexed_pixmap(300, 2) + SRC_DST_MODE + REGION +
          packed_rows(2, std::string("\xFF\x00\xE3\x00", 4), true)},
@@ -129,12 +137,12 @@ const Sample V2_SAMPLES[] = {
     {"direct pixels without pad byte, with mask region",
      be16s(0x009B) + be32s(0xFF) + direct_pixmap(12, 2, 3, 2, 32) + SRC_DST_MODE + REGION +
          std::string(18, '\x44')},
-    {"short and odd long comment with pad",
-     be16s(0x00A0) + be16s(0x0082) + be16s(0x00A1) + be16s(100) + be16s(3) + "abc" +
-         std::string(1, '\0')},
-    {"reserved long-counted opcodes",
-     be16s(0x00D0) + be32s(2) + "ab" + be16s(0x00FE) + be32s(0) + be16s(0x8100) + be32s(4) + "abcd" +
-         be16s(0xFFFF) + be32s(1) + "x" + std::string(1, '\0')},
+    {"short and odd long comment with pad", be16s(0x00A0) + be16s(0x0082) + be16s(0x00A1) +
+                                                be16s(100) + be16s(3) + "abc" +
+                                                std::string(1, '\0')},
+    {"reserved long-counted opcodes", be16s(0x00D0) + be32s(2) + "ab" + be16s(0x00FE) + be32s(0) +
+                                          be16s(0x8100) + be32s(4) + "abcd" + be16s(0xFFFF) +
+                                          be32s(1) + "x" + std::string(1, '\0')},
     {"compressed and uncompressed QuickTime pictures",
      be16s(0x8200) + be32s(6) + "jpeg!!" + be16s(0x8201) + be32s(3) + "raw" + std::string(1, '\0')},
     {"two-byte reserved opcodes with lengths from their high byte",
@@ -164,11 +172,10 @@ TEST(PictOpcodes, Version2KindsReachTheEndAndEveryCutFails) {
 }
 
 TEST(PictOpcodes, Version1OpcodesAreOneByteWithoutPadding) {
-  const std::string ops = std::string(1, '\0') + "\x01" + REGION + "\x04\x01" + "\x03" +
-                          be16s(20) + "\x28" + be32s(0) + "\x01" + "a" + "\x90" + be16s(2) +
-                          rect(0, 0, 1, 16) + SRC_DST_MODE + "aa" + "\x98" + be16s(8) +
-                          rect(0, 0, 1, 64) + SRC_DST_MODE + "\x02\x01\x05" + "\xA1" + be16s(1) +
-                          be16s(1) + "z";
+  const std::string ops = std::string(1, '\0') + "\x01" + REGION + "\x04\x01" + "\x03" + be16s(20) +
+                          "\x28" + be32s(0) + "\x01" + "a" + "\x90" + be16s(2) + rect(0, 0, 1, 16) +
+                          SRC_DST_MODE + "aa" + "\x98" + be16s(8) + rect(0, 0, 1, 64) +
+                          SRC_DST_MODE + "\x02\x01\x05" + "\xA1" + be16s(1) + be16s(1) + "z";
   const std::string bytes = V1_START + ops + "\xFF";
   EXPECT_TRUE(walk(bytes, 1, V1_START.size()));
   for (size_t cut = V1_START.size(); cut < bytes.size(); ++cut) {
@@ -189,14 +196,14 @@ TEST(PictOpcodes, InconsistentDataFails) {
       {"long comment longer than the file", be16s(0x00A1) + be16s(1) + be16s(0xFFFF)},
       {"long count near 2^32", be16s(0x8200) + be32s(0xFFFFFFFF)},
       {"long count near 2^32 in the reserved range", be16s(0x00D0) + be32s(0xFFFFFFFE)},
-      {"unpacked rows beyond the file", be16s(0x0090) + be16s(0x7FFF) + rect(0x8000, 0, 0x7FFF, 8) +
-                                            SRC_DST_MODE},
-      {"colour table beyond the file",
-       be16s(0x0098) + be16s(0x8000 | 10) + rect(0, 0, 1, 8) + pixmap_rest(0, 0, 8, 1) + be32s(0) +
-           be16s(0) + be16s(0xFFFF)},
-      {"more packed rows than the file holds",
-       be16s(0x009A) + be32s(0xFF) + direct_pixmap(256, 0x7FFF, 64, 4, 32) + SRC_DST_MODE +
-           packed_rows(3, "", true)},
+      {"unpacked rows beyond the file",
+       be16s(0x0090) + be16s(0x7FFF) + rect(0x8000, 0, 0x7FFF, 8) + SRC_DST_MODE},
+      {"colour table beyond the file", be16s(0x0098) + be16s(0x8000 | 10) + rect(0, 0, 1, 8) +
+                                           pixmap_rest(0, 0, 8, 1) + be32s(0) + be16s(0) +
+                                           be16s(0xFFFF)},
+      {"more packed rows than the file holds", be16s(0x009A) + be32s(0xFF) +
+                                                   direct_pixmap(256, 0x7FFF, 64, 4, 32) +
+                                                   SRC_DST_MODE + packed_rows(3, "", true)},
   };
   for (const Sample& c : cases) {
     EXPECT_FALSE(walk(V2_START + c.ops + END2, 2, V2_START.size())) << c.what;

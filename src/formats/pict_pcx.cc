@@ -9,6 +9,7 @@
 // PC Paintbrush (PCX): recognised from its 128-byte header alone; the pixel
 // data is not examined. Values are little-endian.
 #include "formats/pict_pcx.h"
+
 #include "formats/pict_opcodes.h"
 
 namespace {
@@ -49,9 +50,8 @@ bool probe_pict(ProbeContext& ctx) {
   if (!in.read_be16(&picture_size) || picture_size == 0) return false;
   int32_t top = 0, left = 0, bottom = 0, right = 0;
   uint32_t version = 0;
-  if (!read_coordinate(in, &top) || !read_coordinate(in, &left) ||
-      !read_coordinate(in, &bottom) || !read_coordinate(in, &right) ||
-      !in.read_be32(&version) || version != PICT_VERSION_2) {
+  if (!read_coordinate(in, &top) || !read_coordinate(in, &left) || !read_coordinate(in, &bottom) ||
+      !read_coordinate(in, &right) || !in.read_be32(&version) || version != PICT_VERSION_2) {
     return false;
   }
 

@@ -1,6 +1,7 @@
+#include "formats/pict_pcx.h"
+
 #include <gtest/gtest.h>
 
-#include "formats/pict_pcx.h"
 #include "formats/probe_test_util.h"
 
 namespace {
@@ -67,8 +68,8 @@ std::string pcx(const PcxHeader& h) {
 }  // namespace
 
 TEST(Pict, WalksKnownOpcodesToTheEnd) {
-  const std::string ops = HEADER_OP + be16s(0x001E) + be16s(0x0001) + be16s(10) +
-                          rect(0, 0, 480, 640) + TWO_ROWS + END;
+  const std::string ops =
+      HEADER_OP + be16s(0x001E) + be16s(0x0001) + be16s(10) + rect(0, 0, 480, 640) + TWO_ROWS + END;
   ProbeRun r = run_probe(probe_pict, pict(ops), Mode::Info, "pic.pct");
   ASSERT_TRUE(r.taken);
   EXPECT_EQ(r.report, "pic.pct:\tMacintosh PICT:\tVersion 0x001102ff\t640x480pixels\tOK\n");
@@ -92,13 +93,17 @@ TEST(Pict, OpcodeWalkVerdicts) {
       {"odd run of zero bytes", HEADER_OP + std::string(7, '\0') + END, 0},
       {"short comment", be16s(0x00A0) + be16s(0x0082) + END, 1},
       {"rows with bottom above top", direct_pixels(5, 2, "") + END, 1},
-      {"rows starting at a negative top", direct_pixels(0xFFFE, 1, row("xy") + row("") + row("")) + END, 1},
+      {"rows starting at a negative top",
+       direct_pixels(0xFFFE, 1, row("xy") + row("") + row("")) + END, 1},
       // Every documented opcode has its length now: a well-formed
       // PackBitsRect (here a bitmap of rows narrower than 8 bytes, stored
       // unpacked) is walked over instead of ending the walk.
-      {"packed bitmap", HEADER_OP + be16s(0x0098) + be16s(2) + rect(0, 0, 2, 16) +
-                            rect(0, 0, 2, 16) + rect(0, 0, 2, 16) + be16s(0) + "abcd" + END, 1},
-      {"packed bitmap cut short", HEADER_OP + be16s(0x0098) + be16s(2) + rect(0, 0, 2, 16) + END, 0},
+      {"packed bitmap",
+       HEADER_OP + be16s(0x0098) + be16s(2) + rect(0, 0, 2, 16) + rect(0, 0, 2, 16) +
+           rect(0, 0, 2, 16) + be16s(0) + "abcd" + END,
+       1},
+      {"packed bitmap cut short", HEADER_OP + be16s(0x0098) + be16s(2) + rect(0, 0, 2, 16) + END,
+       0},
       {"no end opcode", HEADER_OP + be16s(0x001E), 0},
       {"no opcodes at all", "", 0},
       {"file ends after one byte of an opcode", HEADER_OP + "\x01", 0},
@@ -109,7 +114,8 @@ TEST(Pict, OpcodeWalkVerdicts) {
       {"region beyond the file", be16s(0x0001) + be16s(0xFFFF) + END, 0},
       {"long comment beyond the file", be16s(0x00A1) + be16s(100) + be16s(0xFFFF) + END, 0},
       {"pixel data cut in the rectangles", be16s(0x009A) + std::string(60, '\0'), 0},
-      {"reserved opcode whose length runs past the end", be16s(0x8201) + be32s(0x7FFFFFFF) + END, 0},
+      {"reserved opcode whose length runs past the end", be16s(0x8201) + be32s(0x7FFFFFFF) + END,
+       0},
       {"pixel data cut in a row", direct_pixels(0, 2, row("abc") + be16s(9) + "ab") + END, 0},
       {"pixel data missing a row count", direct_pixels(0, 3, row("abc") + row("")), 0},
       {"huge row count", direct_pixels(0, 0x7FFF, row("abc") + row("")) + END, 0},
@@ -154,8 +160,8 @@ TEST(Pict, RefusesFilesWithoutHeaderSizeOrVersion2) {
   version1.replace(522, 4, "\x11\x01\x01\x00", 4);
   const std::string without_header = pict(END).substr(512);
   const std::string cases[] = {
-      "",        std::string(511, '\0'), pict("").substr(0, 525), nonzero_header, zero_size,
-      version1,  without_header,
+      "",       std::string(511, '\0'), pict("").substr(0, 525), nonzero_header, zero_size,
+      version1, without_header,
   };
   for (const std::string& bytes : cases) {
     ProbeRun r = run_probe(probe_pict, bytes);
@@ -194,8 +200,14 @@ TEST(Pcx, ItemsAndVerdict) {
     const char* items;
   } cases[] = {
       {{.manufacturer = 0x0B}, "640x480pixels\t24bits\tOK\n"},
-      {{.version = 0, .encoding = 0, .bits = 1, .x_min = 1, .y_min = 1, .x_max = 447,
-        .y_max = 144, .planes = 1},
+      {{.version = 0,
+        .encoding = 0,
+        .bits = 1,
+        .x_min = 1,
+        .y_min = 1,
+        .x_max = 447,
+        .y_max = 144,
+        .planes = 1},
        "ZSoftPCX\t447x144pixels\t1bits\tOK\n"},
       {{.bits = 2, .x_max = 0, .y_max = 0, .planes = 4}, "ZSoftPCX\t1x1pixels\t8bits\tOK\n"},
       {{.bits = 4, .x_min = 100, .y_min = 0, .x_max = 0xFFFF, .y_max = 0xFFFF, .planes = 0},

@@ -1,9 +1,9 @@
 // PNG: signature, the first chunk's header fields, then a walk over the
 // chunks to the end of the file. The verdict is OK when the first chunk is
 // IHDR and the last complete chunk header is IEND.
-#include <cstring>
-
 #include "formats/png.h"
+
+#include <cstring>
 
 namespace {
 
@@ -63,8 +63,8 @@ void report_text(const ProbeContext& ctx, Input data) {
 // Prints one of the chunks that the report shows; false when the chunk does
 // not suit the picture's colour type. `data` holds the bytes of the chunk's
 // data that the file supplies, `length` the data length its header states.
-bool report_chunk(const ProbeContext& ctx, const unsigned char* type, Input data,
-                  uint32_t length, unsigned colour_type) {
+bool report_chunk(const ProbeContext& ctx, const unsigned char* type, Input data, uint32_t length,
+                  unsigned colour_type) {
   if (type_is(type, "tEXt")) {
     report_text(ctx, data);
     return true;
@@ -72,8 +72,8 @@ bool report_chunk(const ProbeContext& ctx, const unsigned char* type, Input data
   unsigned char d[8] = {0};  // bytes the chunk does not supply read as 0
   data.read(d, sizeof d);
   if (type_is(type, "tIME")) {
-    ctx.report("Time: %04d/%02d/%02d %02d:%02d:%02d\t", d[0] * 256 + d[1], d[2], d[3], d[4],
-               d[5], d[6]);
+    ctx.report("Time: %04d/%02d/%02d %02d:%02d:%02d\t", d[0] * 256 + d[1], d[2], d[3], d[4], d[5],
+               d[6]);
   } else if (type_is(type, "sBIT")) {
     switch (colour_type) {
       case 0: ctx.report("Original Grayscale Depth: 0x%02x\t", d[0]); break;

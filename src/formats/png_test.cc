@@ -1,6 +1,7 @@
+#include "formats/png.h"
+
 #include <gtest/gtest.h>
 
-#include "formats/png.h"
 #include "formats/probe_test_util.h"
 
 namespace {
@@ -107,8 +108,9 @@ TEST(Png, ReportsAncillaryChunks) {
     ProbeRun r = run_probe(probe_png, bytes);
     std::string header = rgb;
     if (c.colour != 2) {
-      const char* labels[] = {"Grayscale\t", "", "True Color\t", "Index Colormap\t",
-                              "Grayscale+Alpha\t", "unknown\t", "True Color+Alpha\t"};
+      const char* labels[] = {
+          "Grayscale\t",       "",          "True Color\t",      "Index Colormap\t",
+          "Grayscale+Alpha\t", "unknown\t", "True Color+Alpha\t"};
       header = std::string("1x1pixels 8bits colors\t") + labels[c.colour] + "Non-Interlaced\t";
     }
     EXPECT_EQ(r.report, HEAD + header + c.items + c.verdict) << c.items;
@@ -147,14 +149,16 @@ TEST(Png, SurvivesDamagedFiles) {
       // Data longer than what is left of the file: printed as far as it goes.
       {ihdr(1, 1, 8, 2, 0) + be32s(1000) + "tEXt" + std::string("key\0val", 7),
        rgb11 + "key: [val]\tBAD\n"},
-      {ihdr(1, 1, 8, 2, 0) + be32s(1000) + "tIME" + "\x07", rgb11 +
-       "Time: 1792/00/00 00:00:00\tBAD\n"},
+      {ihdr(1, 1, 8, 2, 0) + be32s(1000) + "tIME" + "\x07",
+       rgb11 + "Time: 1792/00/00 00:00:00\tBAD\n"},
       // The palette transparency item shows the length the header states,
       // not the bytes that a file cut short supplies.
       {ihdr(1, 1, 8, 3, 0) + be32s(256) + "tRNS" + std::string(3, '\xff'),
-       "1x1pixels 8bits colors\tIndex Colormap\tNon-Interlaced\tTransparent Palette(s) [0-256]\tBAD\n"},
+       "1x1pixels 8bits colors\tIndex Colormap\tNon-Interlaced\tTransparent Palette(s) "
+       "[0-256]\tBAD\n"},
       {ihdr(1, 1, 8, 3, 0) + be32s(7) + "tRNS",
-       "1x1pixels 8bits colors\tIndex Colormap\tNon-Interlaced\tTransparent Palette(s) [0-7]\tBAD\n"},
+       "1x1pixels 8bits colors\tIndex Colormap\tNon-Interlaced\tTransparent Palette(s) "
+       "[0-7]\tBAD\n"},
       // A long text is printed whole.
       {ihdr(1, 1, 8, 2, 0) + chunk("tEXt", "k" + std::string(1, '\0') + std::string(600, 'x')) +
            IEND,

@@ -6,9 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "formats/probe.h"
-
 #include "core/options.h"
+#include "formats/probe.h"
 #include "platform/testing.h"
 
 struct ProbeRun {

@@ -3,9 +3,10 @@
 // interpretation and six text tags. Missing required tags are marked with
 // "BAD\n" in the report without changing the verdict; the verdict is BAD
 // only when the first directory cannot be read at all.
+#include "formats/tiff.h"
+
 #include "formats/byte_order.h"
 #include "formats/ifd.h"
-#include "formats/tiff.h"
 
 namespace {
 

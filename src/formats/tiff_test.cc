@@ -1,9 +1,10 @@
+#include "formats/tiff.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "formats/camera_test_util.h"
-#include "formats/tiff.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TEST(Tiff, ReportLines) {
        [] {
          TiffBuilder t(true);
          // Make text and BitsPerSample at 8 and 14, the directory at 20.
-         std::string head = "MM" + be16s(42) + be32s(20) + std::string("Nikon\0", 6) +
-                            be16s(8) + be16s(8) + be16s(8);
+         std::string head = "MM" + be16s(42) + be32s(20) + std::string("Nikon\0", 6) + be16s(8) +
+                            be16s(8) + be16s(8);
          t.add_short(256, 2).add_short(257, 2).add_short(277, 3);
          t.add(258, 3, 3, be32s(14)).add_short(259, 1).add_short(262, 2);
          t.add(271, 2, 6, be32s(8));
@@ -152,11 +153,13 @@ TEST(Tiff, EntryCountBeyondTheData) {
   TiffBuilder t(false);
   t.add_short(256, 7).add_short(257, 9);
   std::string dir = t.directory(8);
-  std::string bytes = "II" + le16s(42) + le32s(8) + le16s(1000) + dir.substr(2, 24) + "\x01\x01\x03";
+  std::string bytes =
+      "II" + le16s(42) + le32s(8) + le16s(1000) + dir.substr(2, 24) + "\x01\x01\x03";
   ProbeRun r = run_probe(probe_tiff, bytes);
   ASSERT_TRUE(r.taken);
-  EXPECT_EQ(r.report, "t:\tTIFF(LE):\tBAD\nBAD\nBAD\nBAD\n"
-                      "7x9pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n");
+  EXPECT_EQ(r.report,
+            "t:\tTIFF(LE):\tBAD\nBAD\nBAD\nBAD\n"
+            "7x9pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n");
   EXPECT_EQ(r.entry.status, 0);
   EXPECT_EQ(r.entry.width, 7);
 }

@@ -2,10 +2,10 @@
 // version, "v" and digits for the later ones), then the canvas size and the
 // base image type, big-endian. Only the first 32 bytes are read; a
 // recognised version tag with the fields after it is OK whatever the size.
+#include "formats/xcf.h"
+
 #include <cstring>
 #include <string>
-
-#include "formats/xcf.h"
 
 namespace {
 

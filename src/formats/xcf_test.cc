@@ -1,6 +1,7 @@
+#include "formats/xcf.h"
+
 #include <gtest/gtest.h>
 
-#include "formats/xcf.h"
 #include "formats/probe_test_util.h"
 
 namespace {
@@ -110,9 +111,10 @@ TEST(Xcf, AnyCanvasSizeIsOk) {
   for (const Case& c : cases) {
     for (Mode mode : {Mode::Info, Mode::Rename}) {
       ProbeRun r = run_probe(probe_xcf, xcf("v001", c.width, c.height, 0), mode);
-      EXPECT_EQ(r.report, mode == Mode::Info ? std::string("t:\tGIMP XCF image data:\tVersion 001\t") +
-                                                   c.size + "pixels\tRGB Color OK\n"
-                                             : "");
+      EXPECT_EQ(r.report, mode == Mode::Info
+                              ? std::string("t:\tGIMP XCF image data:\tVersion 001\t") + c.size +
+                                    "pixels\tRGB Color OK\n"
+                              : "");
       EXPECT_EQ(r.entry.status, 1) << c.size;
       EXPECT_EQ(r.entry.width, int64_t{c.width});
       EXPECT_EQ(r.entry.height, int64_t{c.height});

@@ -73,8 +73,8 @@ platform::Result HtmlPage::begin() {
   if (platform::entry_exists(page_path_) && !may_replace(page_path_))
     return platform::failure(EEXIST);
 
-  unsigned long long seed = static_cast<unsigned long long>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  unsigned long long seed =
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[40];
     std::snprintf(suffix, sizeof suffix, ".tmp%06llx", (seed + attempt * 7919ULL) & 0xffffffULL);
@@ -105,11 +105,12 @@ platform::Result HtmlPage::add(const FileEntry& entry) {
   // Every name that goes into the markup is escaped, so that no file name
   // can end an attribute or open a tag; the browser reads the entities back
   // as the name's own bytes. In SRC the name is a URL reference first, so
-  // that "#", "?", "%" and ":" stay part of the name. HIGHT is deliberate: pages have always said so.
+  // that "#", "?", "%" and ":" stay part of the name. HIGHT is deliberate: pages have always said
+  // so.
   std::string base = escape_html(entry.base_name);
   std::string extension = escape_html(entry.extension);
-  std::string line = "<IMG SRC=\"" + escape_html(url_reference(entry.name)) + "\" ALT=\"" + base + "." +
-                     extension + "\" WIDTH=\"";
+  std::string line = "<IMG SRC=\"" + escape_html(url_reference(entry.name)) + "\" ALT=\"" + base +
+                     "." + extension + "\" WIDTH=\"";
   char sizes[64];
   std::snprintf(sizes, sizeof sizes, "%lld\" HIGHT=\"%lld\"", static_cast<long long>(entry.width),
                 static_cast<long long>(entry.height));

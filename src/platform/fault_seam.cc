@@ -37,7 +37,8 @@ Plan parse_plan(const char* spec) {
     char* end = nullptr;
     plan.kind = n.kind;
     plan.call = std::strtol(spec + len, &end, 10);
-    if (end != nullptr && *end == ':') plan.error = static_cast<int>(std::strtol(end + 1, nullptr, 10));
+    if (end != nullptr && *end == ':')
+      plan.error = static_cast<int>(std::strtol(end + 1, nullptr, 10));
     break;
   }
   return plan;

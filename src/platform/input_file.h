@@ -78,10 +78,10 @@ class InputFile {
   void read_guarded(void (*call)(void*, const unsigned char*, size_t), void* reader);
 
   const unsigned char* data_ = nullptr;
-  size_t size_ = 0;          // bytes offered to readers
-  size_t mapped_size_ = 0;   // 0 when the bytes are in the buffer
-  intptr_t handle_ = -1;     // kept open while mapped
-  std::string copy_;         // a large file that cannot be mapped
+  size_t size_ = 0;         // bytes offered to readers
+  size_t mapped_size_ = 0;  // 0 when the bytes are in the buffer
+  intptr_t handle_ = -1;    // kept open while mapped
+  std::string copy_;        // a large file that cannot be mapped
 };
 
 }  // namespace platform

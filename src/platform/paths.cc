@@ -57,7 +57,8 @@ void split_path(std::string_view path, Encoding encoding, std::string* dir, std:
 #ifdef _WIN32
   // A drive and what follows it directly: "C:a.png" is in the current
   // directory of drive C, "C:\\a.png" in its root.
-  if (size_t drive = drive_length(path); drive > 0 && (cut == std::string_view::npos || cut == drive)) {
+  if (size_t drive = drive_length(path);
+      drive > 0 && (cut == std::string_view::npos || cut == drive)) {
     *dir = path.substr(0, cut == std::string_view::npos ? drive : drive + 1);
     if (dir->back() == '\\') dir->back() = '/';
     *file = path.substr(dir->size());
@@ -116,11 +117,10 @@ bool wildcard_match(std::string_view pattern, std::string_view name, Encoding en
     }
     if (p < pattern.size()) {
       size_t pl = char_length(pattern, p, encoding);
-      bool same = pattern[p] == '?' ||
-                  (pl == 1 && nl == 1
-                       ? fold(static_cast<unsigned char>(pattern[p])) ==
-                             fold(static_cast<unsigned char>(name[n]))
-                       : pattern.substr(p, pl) == name.substr(n, nl));
+      bool same =
+          pattern[p] == '?' || (pl == 1 && nl == 1 ? fold(static_cast<unsigned char>(pattern[p])) ==
+                                                         fold(static_cast<unsigned char>(name[n]))
+                                                   : pattern.substr(p, pl) == name.substr(n, nl));
       if (same) {
         p += pl;
         n += nl;

@@ -54,13 +54,13 @@ TEST(Paths, CutsWholeCharacters) {
   } cases[] = {
       {"abcdef", 4, Encoding::Utf8, 4},
       {"ab", 4, Encoding::Utf8, 2},
-      {"a\xe8\xa1\xa8", 3, Encoding::Utf8, 1},        // "表" in UTF-8 is 3 bytes
+      {"a\xe8\xa1\xa8", 3, Encoding::Utf8, 1},  // "表" in UTF-8 is 3 bytes
       {"a\xe8\xa1\xa8", 4, Encoding::Utf8, 4},
-      {"a\xe8\xa1", 2, Encoding::Utf8, 2},            // a broken sequence is bytes
+      {"a\xe8\xa1", 2, Encoding::Utf8, 2},  // a broken sequence is bytes
       {"a" + HYOU + "b", 2, Encoding::ShiftJis, 1},
       {"a" + HYOU + "b", 3, Encoding::ShiftJis, 3},
       {"a" + HYOU + "b", 2, Encoding::Utf8, 2},
-      {"\xb1\xb2", 1, Encoding::ShiftJis, 1},         // half-width kana are one byte
+      {"\xb1\xb2", 1, Encoding::ShiftJis, 1},  // half-width kana are one byte
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::cut_length(c.text, c.max, c.encoding), c.cut) << c.text << " " << c.max;
@@ -80,10 +80,12 @@ TEST(Wildcard, MatchesCaseInsensitively) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*", "a.png", true},         {"*.PNG", "a.png", true},   {"*.png", "a.pngx", false},
-      {"?.png", "ab.png", false},   {"a?c", "abc", true},       {"*b*", "abc", true},
-      {"*.*", "README", false},     {"IMG_*.JPG", "img_0001.jpg", true},
-      {"a*b*c", "aXbYbZc", true},   {"", "", true},             {"a", "", false},
+      {"*", "a.png", true},       {"*.PNG", "a.png", true},
+      {"*.png", "a.pngx", false}, {"?.png", "ab.png", false},
+      {"a?c", "abc", true},       {"*b*", "abc", true},
+      {"*.*", "README", false},   {"IMG_*.JPG", "img_0001.jpg", true},
+      {"a*b*c", "aXbYbZc", true}, {"", "", true},
+      {"a", "", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
@@ -92,14 +94,14 @@ TEST(Wildcard, MatchesCaseInsensitively) {
 }
 
 TEST(Wildcard, MatchesCharactersOfTheEncoding) {
-  const std::string A_KATA = "\x83\x41";  // "ア": its second byte is "A"
+  const std::string A_KATA = "\x83\x41";   // "ア": its second byte is "A"
   const std::string A_SMALL = "\x83\x61";  // another character, second byte "a"
   struct Case {
     std::string pattern, name;
     Encoding encoding;
     bool match;
   } cases[] = {
-      {"?.png", HYOU + ".png", Encoding::ShiftJis, true},    // "?" is one character
+      {"?.png", HYOU + ".png", Encoding::ShiftJis, true},  // "?" is one character
       {"??.png", HYOU + ".png", Encoding::ShiftJis, false},
       {"??.png", HYOU + ".png", Encoding::SingleByte, true},  // byte-wise
       {"*" + HYOU + "*", "a" + HYOU + "b", Encoding::ShiftJis, true},
@@ -116,8 +118,8 @@ TEST(Wildcard, MatchesCharactersOfTheEncoding) {
 }
 
 TEST(Paths, DeviceNames) {
-  for (const char* name : {"NUL", "nul", "aux.png", "CON.tar.gz", "com1", "LPT9.txt", "PRN ",
-                           "conout$", "Con:"})
+  for (const char* name :
+       {"NUL", "nul", "aux.png", "CON.tar.gz", "com1", "LPT9.txt", "PRN ", "conout$", "Con:"})
     EXPECT_TRUE(platform::is_device_name(name)) << name;
   for (const char* name : {"null", "console.png", "com0", "com10", "lpt", "a.nul", "", "aux_"})
     EXPECT_FALSE(platform::is_device_name(name)) << name;

@@ -33,15 +33,13 @@ Result failure(int error);
 inline bool is_exists_error(const Result& r) { return r.error == EEXIST; }
 // A file that is there but may not be read: no permission, or held by
 // another program (both systems give the C library's error numbers).
-inline bool is_unreadable_error(const Result& r) {
-  return r.error == EACCES || r.error == EPERM;
-}
+inline bool is_unreadable_error(const Result& r) { return r.error == EACCES || r.error == EPERM; }
 
 // Status of a file looked up by name.
 struct FileStatus {
   bool exists = false;
   bool regular = false;
-  bool writable = false;     // the owner may write it
+  bool writable = false;  // the owner may write it
   int64_t size = 0;
   std::time_t modified = 0;  // last modification, seconds since the epoch
 };

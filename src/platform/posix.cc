@@ -1,8 +1,8 @@
 // The platform layer on Linux and other POSIX systems.
 #include <dirent.h>
-#include <signal.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -95,8 +95,7 @@ Result rename_no_replace(const std::string& from, const std::string& to) {
   if (int err = fault::before_change()) return failure(err);
   fault::Scope after;
 #ifdef SYS_renameat2
-  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                RENAME_NOREPLACE) == 0)
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
     return Result::done();
   if (errno != ENOSYS && errno != EINVAL) return last_error();
 #endif
@@ -171,8 +170,8 @@ Result OutputFile::write_at(uint64_t offset, std::string_view bytes) {
   if (handle_ < 0) return failure(EBADF);
   while (!bytes.empty()) {
     if (int err = fault::before_change()) return failure(err);
-    ssize_t n = ::pwrite(static_cast<int>(handle_), bytes.data(), bytes.size(),
-                         static_cast<off_t>(offset));
+    ssize_t n =
+        ::pwrite(static_cast<int>(handle_), bytes.data(), bytes.size(), static_cast<off_t>(offset));
     fault::after_change();
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return last_error();
@@ -447,7 +446,8 @@ void InputFile::read_guarded(void (*call)(void*, const unsigned char*, size_t), 
   mapping.begin = reinterpret_cast<uintptr_t>(data_);
   mapping.end = mapping.begin + mapped_size_;
   mapping.page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  struct sigaction action {}, old_action {};
+  struct sigaction action {
+  }, old_action{};
   action.sa_sigaction = on_bus_error;
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);

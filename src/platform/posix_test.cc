@@ -90,9 +90,8 @@ TEST_F(InScratchDir, InputFileSmallReadLargeMappedInAnyOrder) {
   struct Case {
     const char* name;
     size_t size;
-  } cases[] = {{"big", 3 * T + 17}, {"small", 1000},  {"tiny", 3},
-               {"edge", T - 1},     {"at", T},         {"small2", 999},
-               {"big2", T + 5},     {"empty", 0},      {"mid", T / 2}};
+  } cases[] = {{"big", 3 * T + 17}, {"small", 1000}, {"tiny", 3},  {"edge", T - 1}, {"at", T},
+               {"small2", 999},     {"big2", T + 5}, {"empty", 0}, {"mid", T / 2}};
   unsigned seed = 0;
   for (const Case& c : cases) write(c.name, numbered_bytes(c.size, ++seed));
   platform::ReadBuffer buffer;  // one buffer for all, as a run uses it

@@ -60,7 +60,8 @@ bool run_on_terminal(const std::string& program, const std::vector<std::string>&
   std::string bytes;
   fcntl(master, F_SETFL, O_NONBLOCK);
   char buf[4096];
-  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+    bytes.append(buf, static_cast<size_t>(n));
   close(master);
   seen->clear();
   for (size_t i = 0; i < bytes.size(); ++i)

@@ -1,8 +1,8 @@
 // The platform layer on Windows, with the "A" functions of the Win32 API:
 // names are bytes in the active code page, as the system gives them.
-#include <windows.h>
 #include <conio.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -37,40 +37,27 @@ int errno_of(DWORD code) {
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_BAD_PATHNAME:
-    case ERROR_NO_MORE_FILES:
-      return ENOENT;
+    case ERROR_NO_MORE_FILES: return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
     case ERROR_CURRENT_DIRECTORY:
-    case ERROR_NETWORK_ACCESS_DENIED:
-      return EACCES;
+    case ERROR_NETWORK_ACCESS_DENIED: return EACCES;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
+    case ERROR_ALREADY_EXISTS: return EEXIST;
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
+    case ERROR_OUTOFMEMORY: return ENOMEM;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
-    case ERROR_DIRECTORY:
-      return ENOTDIR;
-    case ERROR_NOT_SAME_DEVICE:
-      return EXDEV;
-    case ERROR_INVALID_HANDLE:
-      return EBADF;
-    case ERROR_DIR_NOT_EMPTY:
-      return ENOTEMPTY;
-    case ERROR_NO_UNICODE_TRANSLATION:
-      return EILSEQ;
-    case ERROR_BROKEN_PIPE:
-      return EPIPE;
-    default:
-      return EINVAL;
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_NOT_SAME_DEVICE: return EXDEV;
+    case ERROR_INVALID_HANDLE: return EBADF;
+    case ERROR_DIR_NOT_EMPTY: return ENOTEMPTY;
+    case ERROR_NO_UNICODE_TRANSLATION: return EILSEQ;
+    case ERROR_BROKEN_PIPE: return EPIPE;
+    default: return EINVAL;
   }
 }
 
@@ -131,8 +118,9 @@ std::string_view file_part(std::string_view name, Encoding encoding) {
 Result open_regular(const std::string& name, HANDLE* out, BY_HANDLE_FILE_INFORMATION* info) {
   *out = INVALID_HANDLE_VALUE;
   if (is_device_name(file_part(name, name_encoding()))) return system_failure(ERROR_FILE_NOT_FOUND);
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return last_error();
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, info)) {
     CloseHandle(h);
@@ -217,7 +205,8 @@ Result remove_file(const std::string& name) {
 Result set_writable(const std::string& name, bool writable) {
   DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
-  attributes = writable ? (attributes & ~FILE_ATTRIBUTE_READONLY) : (attributes | FILE_ATTRIBUTE_READONLY);
+  attributes =
+      writable ? (attributes & ~FILE_ATTRIBUTE_READONLY) : (attributes | FILE_ATTRIBUTE_READONLY);
   if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
   return check(SetFileAttributesA(name.c_str(), attributes));
 }
@@ -226,8 +215,8 @@ Result set_modified_time(const std::string& name, std::time_t when) {
   // The DOS date and time keep even seconds only.
   when -= ((when % 2) + 2) % 2;
   HANDLE h = CreateFileA(name.c_str(), FILE_WRITE_ATTRIBUTES,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return last_error();
   FILETIME ft = to_filetime(when);
   if (int err = fault::before_change()) {
@@ -260,7 +249,8 @@ Result OutputFile::open_existing(const std::string& name) {
   close();
   DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
+  if (attributes &
+      (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
     return failure(EACCES);
   if (attributes & FILE_ATTRIBUTE_READONLY) return failure(EACCES);
   HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -483,10 +473,12 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes) {
     // The console shows characters: own text is Shift-JIS whatever the
     // console's code page, names and file bytes are in the system's.
     UINT code_page = kind == TextKind::Own ? 932 : CP_ACP;
-    int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    int n =
+        MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     if (n > 0) {
       std::wstring wide(static_cast<size_t>(n), L'\0');
-      MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
+      MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                          n);
       std::fflush(stream);
       DWORD written = 0;
       if (WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) return;
@@ -499,10 +491,8 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes) {
 
 Encoding name_encoding() {
   switch (GetACP()) {
-    case 932:
-      return Encoding::ShiftJis;
-    case 65001:
-      return Encoding::Utf8;
+    case 932: return Encoding::ShiftJis;
+    case 65001: return Encoding::Utf8;
     default: {
       CPINFO info;
       return GetCPInfo(CP_ACP, &info) && info.MaxCharSize > 1 ? Encoding::DoubleByte

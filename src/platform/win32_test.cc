@@ -78,8 +78,8 @@ TEST_F(InScratchDir, DeviceNamesAreRefusedAtOnce) {
   platform::ReadBuffer buffer;
   platform::FileStatus st;
   std::string bytes;
-  for (const char* name : {"NUL", "nul.png", "aux.png", "CON", "com1.jpg", "LPT9", "sub\\prn.gif",
-                           "CONIN$"}) {
+  for (const char* name :
+       {"NUL", "nul.png", "aux.png", "CON", "com1.jpg", "LPT9", "sub\\prn.gif", "CONIN$"}) {
     EXPECT_FALSE(file.open(name, &st, &buffer).ok()) << name;
     EXPECT_FALSE(st.exists) << name;
     EXPECT_FALSE(platform::file_status(name).exists) << name;
@@ -181,6 +181,7 @@ TEST(Win32Paths, DrivesStayDrives) {
 
 TEST(Win32Program, NameFromTheRunningModule) {
   // Whatever argv[0] says, the program's file names it.
-  EXPECT_EQ(platform::program_name_of(platform::program_path("whatever"), platform::Encoding::ShiftJis),
-            "unit_tests");
+  EXPECT_EQ(
+      platform::program_name_of(platform::program_path("whatever"), platform::Encoding::ShiftJis),
+      "unit_tests");
 }

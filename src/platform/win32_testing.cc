@@ -87,9 +87,8 @@ std::string make_temp_dir(const std::string& prefix) {
   DWORD n = GetTempPathA(sizeof base, base);
   if (n == 0 || n > MAX_PATH) return std::string();
   for (unsigned i = 0; i < 1000; ++i) {
-    std::string dir = std::string(base) + prefix + "-" +
-                      std::to_string(GetCurrentProcessId()) + "-" +
-                      std::to_string((GetTickCount() + i * 7919u) % 1000000u);
+    std::string dir = std::string(base) + prefix + "-" + std::to_string(GetCurrentProcessId()) +
+                      "-" + std::to_string((GetTickCount() + i * 7919u) % 1000000u);
     if (CreateDirectoryA(dir.c_str(), nullptr)) return dir;
   }
   return std::string();

@@ -22,9 +22,9 @@
 struct CounterLine {
   bool has_template = false;
   std::string_view name_template;
-  int counter = 0;                // saturates at INT_MAX
+  int counter = 0;  // saturates at INT_MAX
   bool has_comment = false;
-  std::string_view comment;       // from "//" on, without the line end
+  std::string_view comment;  // from "//" on, without the line end
 };
 
 // Reads one line, given without its "\n".
@@ -78,8 +78,7 @@ class CounterFile {
   std::string render() const;
   // Writes out[first, last) over the same bytes of the file; no value when
   // the file cannot be written in place and must be rewritten.
-  std::optional<platform::Result> write_in_place(const std::string& out, size_t first,
-                                                 size_t last);
+  std::optional<platform::Result> write_in_place(const std::string& out, size_t first, size_t last);
   platform::Result rewrite(std::string out);
 
   std::string file_name_;

@@ -47,7 +47,8 @@ class CounterFileTest : public ::testing::Test {
   }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -160,8 +161,8 @@ TEST_F(CounterFileTest, WithoutFTheLastTemplateLineDecides) {
 TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
   std::string huge_line = "\"" + std::string(10 << 20, 'x') + "\" 12\r\n";
   std::string damaged = std::string("\0\0\"bin\0ary\"\t7\0\r\n", 17) + "\"\"\"\"\"\r\n" +
-                        "\"x\" 99999999999999999999999999\r\n" + huge_line +
-                        "\xff\xfe\r\r\r\n" + "\"open";
+                        "\"x\" 99999999999999999999999999\r\n" + huge_line + "\xff\xfe\r\r\r\n" +
+                        "\"open";
   write("diziv.CNT", damaged);
   EXPECT_EQ(load(), 12);  // the long line is the last template line
   options_.template_from_file = false;
@@ -203,39 +204,52 @@ TEST_F(CounterFileTest, InPlaceAndRewriteGiveTheSameBytes) {
   };
   struct Case {
     const char* what;
-    std::string before;  // the file at the start; "" for none
-    const char* f_template;  // nullptr: the template from the file
+    std::string before;       // the file at the start; "" for none
+    const char* f_template;   // nullptr: the template from the file
     std::vector<Step> steps;  // one save each, all in one run
   } cases[] = {
-      {"new file, then its layout, then only the digits", "", nullptr,
+      {"new file, then its layout, then only the digits",
+       "",
+       nullptr,
        {{Way::Rewrite, "\"%D-%b-img%x.%e\"\t000001\r\n"},
         {Way::Rewrite, "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n"},
         {Way::InPlace, "\"%D-%b-img%x.%e\"\t\"-\"\t000003\t\r\n"},
         {Way::InPlace, "\"%D-%b-img%x.%e\"\t\"-\"\t000004\t\r\n"}}},
-      {"last line with a comment", "// top\r\n\"A%n.%e\"\t\"-\"\t000009\t// mine\r\n", "A%n.%e",
+      {"last line with a comment",
+       "// top\r\n\"A%n.%e\"\t\"-\"\t000009\t// mine\r\n",
+       "A%n.%e",
        {{Way::InPlace, "// top\r\n\"A%n.%e\"\t\"-\"\t000010\t// mine\r\n"},
         {Way::InPlace, "// top\r\n\"A%n.%e\"\t\"-\"\t000011\t// mine\r\n"}}},
-      {"the count gets a digit more", "\"A%n.%e\"\t\"-\"\t999998\t\r\n", "A%n.%e",
+      {"the count gets a digit more",
+       "\"A%n.%e\"\t\"-\"\t999998\t\r\n",
+       "A%n.%e",
        {{Way::InPlace, "\"A%n.%e\"\t\"-\"\t999999\t\r\n"},
         {Way::Rewrite, "\"A%n.%e\"\t\"-\"\t1000000\t\r\n"},
         {Way::InPlace, "\"A%n.%e\"\t\"-\"\t1000001\t\r\n"}}},
       // Same length and every change within the first page: even a line
       // that moves is one write in place.
-      {"the line moves to the end", "\"A%n.%e\"\t\"-\"\t000005\t\r\n\"B%n.%e\"\t000001\r\n",
+      {"the line moves to the end",
+       "\"A%n.%e\"\t\"-\"\t000005\t\r\n\"B%n.%e\"\t000001\r\n",
        "A%n.%e",
        {{Way::InPlace, "\"B%n.%e\"\t000001\r\n\"A%n.%e\"\t\"-\"\t000006\t\r\n"},
         {Way::InPlace, "\"B%n.%e\"\t000001\r\n\"A%n.%e\"\t\"-\"\t000007\t\r\n"}}},
-      {"a bare LF line end becomes CR LF", "\"A%n.%e\"\t\"-\"\t000005\t\n", "A%n.%e",
+      {"a bare LF line end becomes CR LF",
+       "\"A%n.%e\"\t\"-\"\t000005\t\n",
+       "A%n.%e",
        {{Way::Rewrite, "\"A%n.%e\"\t\"-\"\t000006\t\r\n"},
         {Way::InPlace, "\"A%n.%e\"\t\"-\"\t000007\t\r\n"}}},
       // "\"A%n.%e\"\t\"-\"\t" is 13 bytes: after a comment line of 4089 the
       // count's digits run from offset 4102: all in the second page.
-      {"digits in the second page", comment_line(4089) + "\"A%n.%e\"\t\"-\"\t000005\t\r\n", "A%n.%e",
+      {"digits in the second page",
+       comment_line(4089) + "\"A%n.%e\"\t\"-\"\t000005\t\r\n",
+       "A%n.%e",
        {{Way::InPlace, "\"A%n.%e\"\t\"-\"\t000006\t\r\n"}}},
       // After one of 4078 the digits begin at 4091: the changed ones,
       // "09" -> "10", sit at offsets 4095 and 4096, across a page boundary.
-      {"digits across a page boundary", comment_line(4078) + "\"A%n.%e\"\t\"-\"\t000009\t\r\n",
-       "A%n.%e", {{Way::Rewrite, "\"A%n.%e\"\t\"-\"\t000010\t\r\n"}}},
+      {"digits across a page boundary",
+       comment_line(4078) + "\"A%n.%e\"\t\"-\"\t000009\t\r\n",
+       "A%n.%e",
+       {{Way::Rewrite, "\"A%n.%e\"\t\"-\"\t000010\t\r\n"}}},
   };
   for (const Case& c : cases) {
     fs::remove(path("diziv.CNT"));
@@ -279,7 +293,7 @@ TEST_F(CounterFileTest, UnwritableCounterFileKeepsItsContent) {
 
 struct FitCase {
   Mode mode;
-  const char* f_template;  // nullptr: no -f
+  const char* f_template;    // nullptr: no -f
   const char* counter_file;  // nullptr: none
   const char* name;
   bool fits;

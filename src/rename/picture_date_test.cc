@@ -11,7 +11,6 @@
 #include "platform/platform.h"
 #include "platform/testing.h"
 
-
 namespace {
 
 TEST(ExifDate, ParsesTheFields) {
@@ -24,7 +23,7 @@ TEST(ExifDate, ParsesTheFields) {
       {"2002-03-05T12.34.56", 2002, 3, 5, 12, 34, 56},  // separators may be anything
       {"2002:3 :5  12:34:5 ", 2002, 3, 5, 12, 34, 5},   // a field ends at a non-digit
       {"2002:03:05", 2002, 3, 5, 0, 0, 0},              // missing fields are 0
-      {"20021:03:05 12:34:567", 2002, 0, 0, 0, 0, 0},  // fields stay in their places
+      {"20021:03:05 12:34:567", 2002, 0, 0, 0, 0, 0},   // fields stay in their places
       {"", 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -124,7 +123,8 @@ TEST_F(ExifDateFile, SourceTwoSetsNameDateAndFileTimeAtEvenSeconds) {
 
 TEST_F(ExifDateFile, ReadOnlyFileStaysReadOnly) {
   namespace fs = std::filesystem;
-  fs::permissions(entry_.name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(entry_.name,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   ASSERT_EQ(file_stat().st_mode & 0777, 0444u);
   apply("2002:01:05 08:00:00", Mode::Rename, 2);

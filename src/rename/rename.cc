@@ -23,8 +23,8 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
   if (tail > MAX_NAME_LENGTH) {
     return name.substr(0, platform::cut_length(name, MAX_NAME_LENGTH, encoding));
   }
-  size_t head = platform::cut_length(std::string_view(name).substr(0, at), MAX_NAME_LENGTH - tail,
-                                     encoding);
+  size_t head =
+      platform::cut_length(std::string_view(name).substr(0, at), MAX_NAME_LENGTH - tail, encoding);
   return name.substr(0, head) + name.substr(at);
 }
 
@@ -64,8 +64,8 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
   result.error = platform::rename_no_replace(entry.name, new_name);
   if (!result.error.ok()) {
     if (recorded) result.undo_error = undo->take_back();
-    result.outcome = platform::is_exists_error(result.error) ? RenameOutcome::Exists
-                                                             : RenameOutcome::Failed;
+    result.outcome =
+        platform::is_exists_error(result.error) ? RenameOutcome::Exists : RenameOutcome::Failed;
     return result;
   }
   result.outcome = RenameOutcome::Renamed;
@@ -106,10 +106,8 @@ RenameResult restore_entry(const FileEntry& entry, Console& console) {
     console.err(messages::name_exists(target));
   } else if (result.outcome == RenameOutcome::Failed) {
     // Restore shows the system's error on standard output, in brackets.
-    console.out(Report()
-                    .textf("errno: %d [", result.error.error)
-                    .text(result.error.text)
-                    .text("]\n"));
+    console.out(
+        Report().textf("errno: %d [", result.error.error).text(result.error.text).text("]\n"));
   }
   return result;
 }

@@ -80,9 +80,21 @@ void expand_into(NameBuilder& out, std::string_view templ, const FileEntry& entr
       case 'n': out.add_number(counter, 6); break;
       case 'o': out.add("%o"); break;
       case 'g': out.add("%g"); break;
-      case 'A': case 'C': case 'F': case 'Q': case 'R': case 'T': case 'V': case 'Z':
-      case 'a': case 'c': case 'f': case 'q': case 'r': case 't': case 'v':
-        break;  // reserved: nothing
+      case 'A':
+      case 'C':
+      case 'F':
+      case 'Q':
+      case 'R':
+      case 'T':
+      case 'V':
+      case 'Z':
+      case 'a':
+      case 'c':
+      case 'f':
+      case 'q':
+      case 'r':
+      case 't':
+      case 'v': break;  // reserved: nothing
       default:
         if (is_digit(directive)) {
           // "%3n": the counter zero-filled to that many digits. A digit

@@ -77,8 +77,7 @@ TEST(ExpandTemplate, CutAtTheNameLimit) {
   FileEntry e = entry_at(MARCH_5_2002);
   e.base_name = std::string(254, 'b');
   // The limit falls inside %D's expansion, inside %b and inside a number.
-  EXPECT_EQ(expand_template(std::string(250, 'a') + "%D-x", e, 1),
-            std::string(250, 'a') + "20020");
+  EXPECT_EQ(expand_template(std::string(250, 'a') + "%D-x", e, 1), std::string(250, 'a') + "20020");
   EXPECT_EQ(expand_template("%b%b.%e", e, 1), std::string(255, 'b'));
   EXPECT_EQ(expand_template(std::string(253, 'a') + "%n", e, 7), std::string(253, 'a') + "00");
   EXPECT_EQ(expand_template(std::string(300, 'a') + "%e", e, 1), std::string(255, 'a'));

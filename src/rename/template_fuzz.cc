@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view rest = cut == std::string_view::npos ? std::string_view() : all.substr(cut + 1);
   size_t cut2 = rest.find('\0');
   std::string name(rest.substr(0, cut2));
-  std::string_view extra = cut2 == std::string_view::npos ? std::string_view() : rest.substr(cut2 + 1);
+  std::string_view extra =
+      cut2 == std::string_view::npos ? std::string_view() : rest.substr(cut2 + 1);
 
   unsigned char bytes[16] = {0};
   if (!extra.empty())

@@ -18,9 +18,9 @@
 inline constexpr char SEPARATOR_CHARS[] = " !#$&'()+,-.=@[]^_`{}~";
 
 // The extensions that "%e" accepts, group by group, tried in this order.
-inline constexpr const char* EXTENSION_WORDS[] = {
-    "png", "mng", "tiff", "tif", "jpg", "jpeg", "jpe", "bmp",
-    "gif", "pict", "pct", "pic", "pcx", "mag", "mki", "xcf"};
+inline constexpr const char* EXTENSION_WORDS[] = {"png", "mng", "tiff", "tif",  "jpg", "jpeg",
+                                                  "jpe", "bmp", "gif",  "pict", "pct", "pic",
+                                                  "pcx", "mag", "mki",  "xcf"};
 
 inline constexpr const char* AM_PM_WORDS[] = {"am", "pm"};
 
@@ -60,8 +60,7 @@ struct MatchCapture {
 
 // Whether one name token fits one template token. Name text left over when
 // the template token is used up is ignored.
-bool match_token(std::string_view templ_token, std::string_view name_token,
-                 MatchCapture* capture);
+bool match_token(std::string_view templ_token, std::string_view name_token, MatchCapture* capture);
 
 // Whether the entry's name fits the template. On a fit, the base name that
 // the template's "%b" embedded becomes the entry's base_name; otherwise the
