@@ -58,8 +58,33 @@ foreach(link ${PROGRAM_LINKS})
 endforeach()
 endif()
 
-file(GLOB_RECURSE UNIT_TESTS CONFIGURE_DEPENDS src/*_test.cc)
-list(FILTER UNIT_TESTS EXCLUDE REGEX ${PLATFORM_FILES_REGEX})
+set(UNIT_TESTS
+  src/core/console_test.cc
+  src/core/file_entry_test.cc
+  src/core/sjis_text_test.cc
+  src/core/usage_test.cc
+  src/driver/command_line_test.cc
+  src/driver/identify_file_test.cc
+  src/formats/bmp_test.cc
+  src/formats/exif_test.cc
+  src/formats/gif_test.cc
+  src/formats/ifd_test.cc
+  src/formats/jpeg_test.cc
+  src/formats/mag_test.cc
+  src/formats/mng_test.cc
+  src/formats/pict_opcodes_test.cc
+  src/formats/pict_pcx_test.cc
+  src/formats/png_test.cc
+  src/formats/tiff_test.cc
+  src/formats/xcf_test.cc
+  src/html/html_page_test.cc
+  src/platform/paths_test.cc
+  src/rename/counter_file_test.cc
+  src/rename/picture_date_test.cc
+  src/rename/template_expand_test.cc
+  src/rename/template_match_test.cc
+  src/rename/undo_file_test.cc
+)
 add_executable(unit_tests ${UNIT_TESTS} ${PLATFORM_TESTS})
 # On POSIX systems the unit tests link the system file with the fault seam
 # (inert until a test sets a plan), so that they can make writes fail.
@@ -72,8 +97,20 @@ target_link_libraries(unit_tests PRIVATE pixcore ${UNIT_SYSTEM} pixtesting GTest
 target_compile_options(unit_tests PRIVATE ${TEST_COMPILE_OPTIONS})
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
-file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/*_test.cc tests/*.cc)
-list(REMOVE_DUPLICATES E2E_TESTS)
+set(E2E_TESTS
+  tests/diziv_test.cc
+  tests/faults_test.cc
+  tests/program_runner.cc
+  tests/robustness_test.cc
+  tests/verdicts_test.cc
+  tests/windows_test.cc
+  tests/zarizo_gif_bmp_test.cc
+  tests/zarizo_jpeg_tiff_exif_test.cc
+  tests/zarizo_mng_pict_pcx_test.cc
+  tests/zarizo_terminal_test.cc
+  tests/zarizo_test.cc
+  tests/zuveve_test.cc
+)
 add_executable(e2e_tests ${E2E_TESTS})
 target_link_libraries(e2e_tests PRIVATE pixcore pixsystem pixtesting GTest::gtest GTest::gtest_main)
 target_compile_options(e2e_tests PRIVATE ${TEST_COMPILE_OPTIONS})
