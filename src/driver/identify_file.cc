@@ -4,11 +4,12 @@
 #include "platform/platform.h"
 #include "rename/picture_date.h"
 
-bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& options,
-                     Report* report, platform::ReadBuffer& buffer, platform::Result* open_error) {
+bool fill_file_entry(FileEntry& entry, platform::Directory& dir, const std::string& name,
+                     const Options& options, Report* report, platform::ReadBuffer& buffer,
+                     platform::Result* open_error) {
   platform::InputFile file;
   platform::FileStatus st;
-  if (platform::Result r = file.open(name, &st, &buffer); !r.ok()) {
+  if (platform::Result r = file.open(dir, name, &st, &buffer); !r.ok()) {
     entry = FileEntry{};
     entry.name = name;
     if (open_error != nullptr) *open_error = r;

@@ -10,14 +10,14 @@
 #include "formats/input.h"
 #include "platform/input_file.h"
 
-// Starts a fresh entry for `name` (a file of the current directory), reads
+// Starts a fresh entry for `name` (a file of `dir`), reads
 // the file once (a small one into `buffer`, which the caller keeps from
 // file to file) and offers it to the readers. True when it is a regular
 // file that a reader recognised. `report` (may be null) receives the
 // report line; in Rename mode the picture's date is applied to the entry.
 // When the file cannot be opened, `open_error` (may be null) says why.
-bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& options,
-                     Report* report, platform::ReadBuffer& buffer,
+bool fill_file_entry(FileEntry& entry, platform::Directory& dir, const std::string& name,
+                     const Options& options, Report* report, platform::ReadBuffer& buffer,
                      platform::Result* open_error = nullptr);
 
 // The same for a file already opened, whose status is `st`. Should the

@@ -63,6 +63,9 @@ class FileLock {
   void* handle_ = nullptr;
 };
 
+// True when an entry of that path exists (also a dangling link).
+bool exists(const std::string& path);
+
 // Creates one directory, its name taken as the system's bytes.
 bool make_directory(const std::string& path);
 

@@ -38,17 +38,16 @@ std::string temporary_name(const std::string& base, long pid) {
 }
 
 // Removes the temporary files that runs killed during a rewrite left
-// beside `base` in the current directory.
-void remove_leftovers(const std::string& base) {
+// beside `base` in `dir`.
+void remove_leftovers(platform::Directory& dir, const std::string& base) {
   std::string prefix = base + ".tmp";
-  for (const std::string& name : platform::names_with_prefix(prefix)) {
+  for (const std::string& name : dir.names_with_prefix(prefix)) {
     std::string_view digits = std::string_view(name).substr(prefix.size());
     if (digits.empty() || digits.size() > 18 ||
         digits.find_first_not_of("0123456789") != std::string_view::npos)
       continue;  // not one of ours
     long pid = std::stol(std::string(digits));
-    if (pid != platform::process_id() && !platform::process_exists(pid))
-      platform::remove_file(name);
+    if (pid != platform::process_id() && !platform::process_exists(pid)) dir.remove_file(name);
   }
 }
 
@@ -83,22 +82,23 @@ CounterLine parse_counter_line(std::string_view line) {
   return parsed;
 }
 
-void CounterFile::load(const Options& options) {
+void CounterFile::load(platform::Directory& dir, const Options& options) {
   in_place_.reset();
+  dir_ = &dir;
   file_name_ = options.counter_file_name;
   save_error_reported_ = false;
-  remove_leftovers(file_name_);
+  remove_leftovers(dir, file_name_);
   source_.clear();
   content_.clear();
   readable_ = false;
-  if (platform::file_status(file_name_).exists) {
+  if (dir.status(file_name_).exists) {
     source_ = file_name_;
   } else {
     std::string backup = file_name_ + ".old";
-    if (platform::file_status(backup).regular) source_ = backup;
+    if (dir.status(backup).regular) source_ = backup;
   }
   if (!source_.empty()) {
-    read_error_ = platform::read_file(source_, &content_);
+    read_error_ = dir.read_file(source_, &content_);
     readable_ = read_error_.ok();
   }
 
@@ -216,6 +216,7 @@ std::string CounterFile::render() const {
 // between the two skips a number, never gives one out twice. (Power loss
 // is outside this: nothing is synced.)
 platform::Result CounterFile::save() {
+  if (dir_ == nullptr) return platform::failure(EBADF);
   // A file that cannot be read is never replaced by one without its lines.
   if (!source_.empty() && !readable_) return read_error_;
 
@@ -238,11 +239,11 @@ std::optional<platform::Result> CounterFile::write_in_place(const std::string& o
                                                             size_t last) {
   if (!in_place_) {
     // A counter file that no one may write is left as it is.
-    if (platform::has_no_write_bits(file_name_)) return platform::failure(EACCES);
-    auto file = std::make_unique<platform::OutputFile>();
+    if (dir_->has_no_write_bits(file_name_)) return platform::failure(EACCES);
+    std::unique_ptr<platform::OutputFile> file;
     // Not a regular file of ours to write (a link, owned by another
-    // user): the rewrite replaces it, as it always did.
-    if (!file->open_existing(file_name_).ok() || file->size() != content_.size())
+    // user): the rewrite replaces it.
+    if (!dir_->open_existing(file_name_, &file).ok() || file->size() != content_.size())
       return std::nullopt;
     in_place_ = std::move(file);
   }
@@ -257,32 +258,32 @@ std::optional<platform::Result> CounterFile::write_in_place(const std::string& o
 
 platform::Result CounterFile::rewrite(std::string out) {
   // A counter file that no one may write is left as it is.
-  if (source_ == file_name_ && platform::has_no_write_bits(file_name_))
+  if (source_ == file_name_ && dir_->has_no_write_bits(file_name_))
     return platform::failure(EACCES);
   // The descriptor of an in-place write would keep the replaced file.
   in_place_.reset();
 
-  platform::OutputFile file;
+  std::unique_ptr<platform::OutputFile> file;
   std::string temp_name = temporary_name(file_name_, platform::process_id());
-  platform::Result r = file.create_new(temp_name);
+  platform::Result r = dir_->create_new(temp_name, &file);
   if (platform::is_exists_error(r)) {
     // Left by an earlier process of this id: no other run owns it.
-    platform::remove_file(temp_name);
-    r = file.create_new(temp_name);
+    dir_->remove_file(temp_name);
+    r = dir_->create_new(temp_name, &file);
   }
   if (!r.ok()) return r;
-  r = file.write(out);
-  platform::Result closed = file.close();
+  r = file->write(out);
+  platform::Result closed = file->close();
   if (r.ok()) r = closed;
   // The rewrite keeps the file's permissions (and, run as root, owner).
-  if (r.ok() && source_ == file_name_) r = platform::copy_permissions(file_name_, temp_name);
-  if (r.ok()) r = platform::rename_replace(temp_name, file_name_);
+  if (r.ok() && source_ == file_name_) r = dir_->copy_permissions(file_name_, temp_name);
+  if (r.ok()) r = dir_->rename_replace(temp_name, file_name_);
   if (!r.ok()) {
-    platform::remove_file(temp_name);
+    dir_->remove_file(temp_name);
     return r;
   }
   // Everything the backup of a cut-short rewrite held is in the new file.
-  if (source_ != file_name_) platform::remove_file(source_);
+  if (source_ != file_name_) dir_->remove_file(source_);
   source_ = file_name_;
   content_ = std::move(out);
   readable_ = true;

@@ -30,7 +30,7 @@ struct CounterLine {
 // Reads one line, given without its "\n".
 CounterLine parse_counter_line(std::string_view line);
 
-// The counter file of the current directory, read once when the run first
+// The counter file of a directory, read once when the run first
 // works there and kept in memory; every save writes it from that copy, in
 // place when only the digits of the count change, else by a rewrite.
 // Loading removes the temporary files that killed runs left behind.
@@ -40,7 +40,8 @@ class CounterFile {
   // was cut short and left only the backup, that backup). Without -f the
   // last template line gives the template and counter, without one the
   // built-in template; with -f the line of that template gives the counter.
-  void load(const Options& options);
+  // The file is `dir`'s, which must outlive the use of the CounterFile.
+  void load(platform::Directory& dir, const Options& options);
 
   const std::string& name_template() const { return template_; }
   int counter() const { return counter_; }
@@ -81,6 +82,7 @@ class CounterFile {
   std::optional<platform::Result> write_in_place(const std::string& out, size_t first, size_t last);
   platform::Result rewrite(std::string out);
 
+  platform::Directory* dir_ = nullptr;
   std::string file_name_;
   std::string source_;   // the file the lines came from; empty when none
   std::string content_;  // its bytes

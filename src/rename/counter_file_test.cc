@@ -17,17 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch directory holding one counter file, addressed by full path.
+// A scratch directory holding one counter file.
 class CounterFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = platform::testing::make_temp_dir("cnttest");
     ASSERT_FALSE(dir_.empty());
+    ASSERT_TRUE(platform::open_directory(dir_, &files_).ok());
     options_.mode = Mode::Rename;
-    options_.counter_file_name = path("diziv.CNT");
+    options_.counter_file_name = "diziv.CNT";
   }
   void TearDown() override {
     counter_ = CounterFile();  // closes what it holds open: Windows removes no open file
+    files_.reset();
     fs::remove_all(dir_);
   }
 
@@ -55,7 +57,7 @@ class CounterFileTest : public ::testing::Test {
   // Loads the counter file as a run entering the directory does.
   int load() {
     counter_ = CounterFile();
-    counter_.load(options_);
+    counter_.load(*files_, options_);
     return counter_.counter();
   }
   // One picture of the main loop in a fresh run: load, count, save.
@@ -66,6 +68,7 @@ class CounterFileTest : public ::testing::Test {
   }
 
   std::string dir_;
+  std::unique_ptr<platform::Directory> files_;
   Options options_;
   CounterFile counter_;
 };
@@ -178,11 +181,14 @@ TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
 TEST_F(CounterFileTest, LeftoversOfAnInterruptedRewrite) {
   // Only the backup is left: its counts go on and it is folded back in.
   write("diziv.CNT.old", "\"%D-%b-img%x.%e\"\t000041\r\n// kept\r\n");
-  write("diziv.CNT.tmp123456", "half a line");
+  // A temporary file of a process that is gone is removed (no process
+  // has so large an id), one not named like ours is kept.
+  write("diziv.CNT.tmp999999999", "half a line");
+  write("diziv.CNT.tmpabc", "someone else's");
   count_one();
   EXPECT_EQ(counter_.counter(), 42);
   EXPECT_EQ(read("diziv.CNT"), "// kept\r\n\"%D-%b-img%x.%e\"\t\"-\"\t000042\t\r\n");
-  EXPECT_EQ(files(), (std::vector<std::string>{"diziv.CNT", "diziv.CNT.tmp123456"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"diziv.CNT", "diziv.CNT.tmpabc"}));
 
   // Beside the counter file a backup is never read, never touched.
   write("diziv.CNT.old", "\"%D-%b-img%x.%e\"\t000500\r\n");
@@ -285,7 +291,7 @@ TEST_F(CounterFileTest, UnwritableCounterFileKeepsItsContent) {
   EXPECT_TRUE(fs::is_directory(path("diziv.CNT")));
   EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"});
 
-  options_.counter_file_name = path("missing-dir/diziv.CNT");
+  options_.counter_file_name = "missing-dir/diziv.CNT";
   load();
   counter_.next();
   EXPECT_FALSE(counter_.save().ok());

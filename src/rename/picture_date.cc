@@ -52,18 +52,20 @@ void use_picture_date(FileEntry& entry, const PictureFacts& facts, const Options
   }
 }
 
-platform::Result set_file_time(const std::string& name, std::time_t when) {
-  platform::FileStatus st = platform::file_status(name);
-  return set_file_time(name, when, st.exists && !st.writable);
+platform::Result set_file_time(platform::Directory& dir, const std::string& name,
+                               std::time_t when) {
+  platform::FileStatus st = dir.status(name);
+  return set_file_time(dir, name, when, st.exists && !st.writable);
 }
 
-platform::Result set_file_time(const std::string& name, std::time_t when, bool read_only) {
+platform::Result set_file_time(platform::Directory& dir, const std::string& name, std::time_t when,
+                               bool read_only) {
   platform::Result first;
-  if (read_only) first = platform::set_writable(name, true);
-  platform::Result r = platform::set_modified_time(name, when);
+  if (read_only) first = dir.set_writable(name, true);
+  platform::Result r = dir.set_modified_time(name, when);
   if (first.ok()) first = r;
   if (read_only) {
-    r = platform::set_writable(name, false);
+    r = dir.set_writable(name, false);
     if (first.ok()) first = r;
   }
   return first;

@@ -25,8 +25,9 @@ void use_picture_date(FileEntry& entry, const PictureFacts& facts, const Options
 
 // Sets a file's last-write time, making a read-only file writable for the
 // time being. Returns the first failure.
-platform::Result set_file_time(const std::string& name, std::time_t when);
+platform::Result set_file_time(platform::Directory& dir, const std::string& name, std::time_t when);
 // The same for a file whose status the caller read already (from the file
 // it opened, which a rename does not change): `read_only` when the owner
 // has no write permission.
-platform::Result set_file_time(const std::string& name, std::time_t when, bool read_only);
+platform::Result set_file_time(platform::Directory& dir, const std::string& name, std::time_t when,
+                               bool read_only);

@@ -79,7 +79,9 @@ class ExifDateFile : public ::testing::Test {
     if (date) facts.date = date;
     use_picture_date(entry_, facts, options);
     if (!entry_.has_taken_time) return false;
-    EXPECT_TRUE(set_file_time(entry_.name, entry_.taken_time).ok());
+    std::unique_ptr<platform::Directory> dir;
+    EXPECT_TRUE(platform::open_directory(dir_, &dir).ok());
+    EXPECT_TRUE(set_file_time(*dir, "IMG_0001.JPG", entry_.taken_time).ok());
     return true;
   }
 
@@ -165,7 +167,9 @@ TEST_F(ExifDateFile, DatesAndModesThatChangeNothing) {
 
 TEST_F(ExifDateFile, MissingFileIsAFailureToSetItsTime) {
   std::filesystem::remove(entry_.name);
-  platform::Result r = set_file_time(entry_.name, OLD_TIME);
+  std::unique_ptr<platform::Directory> dir;
+  ASSERT_TRUE(platform::open_directory(dir_, &dir).ok());
+  platform::Result r = set_file_time(*dir, "IMG_0001.JPG", OLD_TIME);
   EXPECT_EQ(r.error, ENOENT);
   // The text is the system's: the C library's on Linux, the system's own
   // message on Windows.

@@ -28,8 +28,9 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
   return name.substr(0, head) + name.substr(at);
 }
 
-RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
-                          const Options& options, Console& console, UndoFile* undo) {
+RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
+                          const std::string& new_name, const Options& options, Console& console,
+                          UndoFile* undo) {
   RenameResult result;
   result.new_name = new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(new_name).text("] "));
@@ -41,7 +42,7 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
   // written or a name with a directory part is refused. Otherwise the
   // rename itself, which never replaces, tells (EEXIST) with the same
   // outcome and one system call less.
-  if ((recorded || prompt || !plain) && platform::entry_exists(new_name)) {
+  if ((recorded || prompt || !plain) && dir.exists(new_name)) {
     result.outcome = RenameOutcome::Exists;
     return result;
   }
@@ -61,7 +62,7 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
     result.error = undo->add(new_name, entry.name);
     if (!result.error.ok()) return result;
   }
-  result.error = platform::rename_no_replace(entry.name, new_name);
+  result.error = dir.rename_no_replace(entry.name, new_name);
   if (!result.error.ok()) {
     if (recorded) result.undo_error = undo->take_back();
     result.outcome =
@@ -70,7 +71,7 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
   }
   result.outcome = RenameOutcome::Renamed;
   if (entry.has_taken_time)
-    result.time_error = set_file_time(new_name, entry.taken_time, !entry.writable);
+    result.time_error = set_file_time(dir, new_name, entry.taken_time, !entry.writable);
   return result;
 }
 
@@ -89,15 +90,15 @@ void report_rename(const RenameResult& result, const Options& options, Console& 
     if (!r->ok()) console.err(messages::error_number(r->error, r->text));
 }
 
-RenameResult restore_entry(const FileEntry& entry, Console& console) {
+RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, Console& console) {
   RenameResult result;
   result.new_name = entry.base_name + "." + entry.extension;
   const std::string& target = result.new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(target).text("]\n"));
-  if (platform::entry_exists(target)) {
+  if (dir.exists(target)) {
     result.outcome = RenameOutcome::Exists;
   } else {
-    result.error = platform::rename_no_replace(entry.name, target);
+    result.error = dir.rename_no_replace(entry.name, target);
     result.outcome = result.error.ok()                         ? RenameOutcome::Renamed
                      : platform::is_exists_error(result.error) ? RenameOutcome::Exists
                                                                : RenameOutcome::Failed;

@@ -37,8 +37,9 @@ struct RenameResult {
 // before the rename (a picture whose line cannot be written keeps its name)
 // and taken back when the rename fails. A renamed picture gets the time it
 // was taken when the entry carries one.
-RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
-                          const Options& options, Console& console, UndoFile* undo);
+RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
+                          const std::string& new_name, const Options& options, Console& console,
+                          UndoFile* undo);
 
 // Reports what rename_entry did: the existing name, the system's error,
 // the end of the line.
@@ -46,4 +47,4 @@ void report_rename(const RenameResult& result, const Options& options, Console& 
 
 // Prints "[old]->[base.ext]" and gives the entry's file the base name and
 // extension that the matcher captured; reports what went wrong.
-RenameResult restore_entry(const FileEntry& entry, Console& console);
+RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, Console& console);

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
-platform::Result UndoFile::create(std::time_t when) {
+platform::Result UndoFile::create(std::shared_ptr<platform::Directory> dir, std::time_t when) {
+  dir_ = std::move(dir);
   platform::Result r = platform::failure(EEXIST);
   for (int attempt = 0; attempt < 60; ++attempt, ++when) {
     std::tm t{};
@@ -11,7 +12,7 @@ platform::Result UndoFile::create(std::time_t when) {
     char name[96];
     std::snprintf(name, sizeof name, "U%04d%02d%02d%02d%02d%02d.BAT", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    r = file_.create_new(name);
+    r = dir_->create_new(name, &file_);
     if (!r.ok()) {
       if (platform::is_exists_error(r)) continue;
       return r;
@@ -20,11 +21,12 @@ platform::Result UndoFile::create(std::time_t when) {
     char header[64];
     std::snprintf(header, sizeof header, "rem %04d/%02d/%02d %02d:%02d:%02d\r\n\r\n",
                   t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    r = file_.write(header);
+    r = file_->write(header);
     if (!r.ok()) {
       // A file without its header holds nothing worth keeping.
-      file_.close();
-      platform::remove_file(name_);
+      file_->close();
+      file_.reset();
+      dir_->remove_file(name_);
       name_.clear();
     }
     return r;
@@ -35,11 +37,15 @@ platform::Result UndoFile::create(std::time_t when) {
 platform::Result UndoFile::add(std::string_view new_name, std::string_view old_name) {
   std::string line = "ren ";
   line.append(new_name).append(" ").append(old_name).append("\r\n");
-  before_last_ = file_.size();
-  platform::Result r = file_.write(line);
+  if (!is_open()) return platform::failure(EBADF);
+  before_last_ = file_->size();
+  platform::Result r = file_->write(line);
   // A line cut short by a full disk would rename to its first bytes.
-  if (!r.ok()) file_.truncate(before_last_);
+  if (!r.ok()) file_->truncate(before_last_);
   return r;
 }
 
-platform::Result UndoFile::take_back() { return file_.truncate(before_last_); }
+platform::Result UndoFile::take_back() {
+  if (!is_open()) return platform::failure(EBADF);
+  return file_->truncate(before_last_);
+}

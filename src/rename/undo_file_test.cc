@@ -14,21 +14,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The undo file in a scratch directory that is current for the test, with
-// the platform's file-changing calls failing where a test plans it.
+// The undo file in a scratch directory, with the platform's file-changing
+// calls failing where a test plans it.
 class UndoFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::fault::set_plan(""))
       GTEST_SKIP() << "the unit tests link the system file without the fault seam here";
     dir_ = platform::testing::make_temp_dir("undo-");
-    ASSERT_TRUE(start_.save().ok());
-    ASSERT_TRUE(platform::change_dir(dir_).ok());
+    std::unique_ptr<platform::Directory> files;
+    ASSERT_TRUE(platform::open_directory(dir_, &files).ok());
+    files_ = std::move(files);
   }
   void TearDown() override {
     platform::fault::set_plan("");
     undo_.close();
-    start_.restore();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -40,7 +40,7 @@ class UndoFileTest : public ::testing::Test {
   }
 
   std::string dir_;
-  platform::SavedDirectory start_;
+  std::shared_ptr<platform::Directory> files_;
   UndoFile undo_;
 };
 
@@ -48,7 +48,7 @@ constexpr std::time_t MARCH_5_2002 = 1015338607;
 
 TEST_F(UndoFileTest, FailingWritesLeaveNoCutLine) {
   platform::testing::set_env("TZ", "UTC");
-  ASSERT_TRUE(undo_.create(MARCH_5_2002).ok());
+  ASSERT_TRUE(undo_.create(files_, MARCH_5_2002).ok());
   EXPECT_EQ(undo_.name(), "U20020305143007.BAT");
   const std::string header = "rem 2002/03/05 14:30:07\r\n\r\n";
   ASSERT_TRUE(undo_.add("P1.png", "a.png").ok());
@@ -71,7 +71,7 @@ TEST_F(UndoFileTest, FailingWritesLeaveNoCutLine) {
 
 TEST_F(UndoFileTest, AHeaderThatCannotBeWrittenLeavesNoFile) {
   platform::fault::set_plan("fail:2:13");  // the create goes through, the header not
-  platform::Result r = undo_.create(MARCH_5_2002);
+  platform::Result r = undo_.create(files_, MARCH_5_2002);
   EXPECT_EQ(r.error, EACCES);
   EXPECT_FALSE(undo_.is_open());
   EXPECT_TRUE(fs::is_empty(dir_));
