@@ -81,8 +81,6 @@ Result last_error() { return system_failure(GetLastError()); }
 
 Result check(BOOL ok) { return ok ? Result::done() : last_error(); }
 
-HANDLE as_handle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
-
 std::time_t to_time(const FILETIME& ft) {
   int64_t ticks = (static_cast<int64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
   return static_cast<std::time_t>(ticks / TICKS_PER_SECOND - EPOCH_DIFFERENCE);
