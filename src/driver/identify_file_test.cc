@@ -39,7 +39,6 @@ class IdentifyFileTest : public ::testing::Test {
     dir_ = platform::testing::make_temp_dir("identify-");
     ASSERT_FALSE(dir_.empty());
     ASSERT_TRUE(platform::open_directory(dir_, &files_).ok());
-    options_.mode = Mode::Info;
   }
   void TearDown() override {
     files_.reset();
@@ -56,15 +55,13 @@ class IdentifyFileTest : public ::testing::Test {
     FileEntry entry;
     entry.name = path;
     Report report;
-    identify_data(entry, options_,
-                  Input(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+    identify_data(entry, Input(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
                   &report);
     return report.joined();
   }
 
   std::string dir_;
   std::unique_ptr<platform::Directory> files_;
-  Options options_;
 };
 
 TEST_F(IdentifyFileTest, OneBufferForSmallFilesBeforeAndAfterLargeOnes) {
@@ -85,7 +82,7 @@ TEST_F(IdentifyFileTest, OneBufferForSmallFilesBeforeAndAfterLargeOnes) {
     put(c.name, bytes);
     FileEntry entry;
     Report report;
-    ASSERT_TRUE(fill_file_entry(entry, *files_, c.name, options_, &report, buffer)) << c.name;
+    ASSERT_TRUE(fill_file_entry(entry, *files_, c.name, &report, buffer)) << c.name;
     EXPECT_EQ(report.joined(), expected_report(c.name, bytes)) << c.name;
     EXPECT_EQ(entry.status, 1) << c.name;
     EXPECT_EQ(entry.width, c.width) << c.name;
@@ -109,7 +106,7 @@ TEST_F(IdentifyFileTest, PictureCutShortWhileMappedIsBadNotACrash) {
 
   FileEntry entry;
   Report report;
-  ASSERT_TRUE(identify_open_file(entry, path, file, st, options_, &report));
+  ASSERT_TRUE(identify_open_file(entry, path, file, st, &report));
   EXPECT_EQ(report.joined(), expected_report(path, bytes.substr(0, kept)));
   EXPECT_EQ(entry.status, 0);  // BAD
   EXPECT_EQ(entry.width, 4000);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/options.h"
 #include "driver/identify_file.h"
 #include "formats/input.h"
 
@@ -13,14 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned char* copy = static_cast<unsigned char*>(std::malloc(size ? size : 1));
   if (size) std::memcpy(copy, data, size);
   Input in(copy, size);
-  for (Mode mode : {Mode::Info, Mode::Rename}) {
-    Options options;
-    options.mode = mode;
+  for (bool reporting : {true, false}) {
     FileEntry entry;
     entry.name = "fuzz-input-that-does-not-exist.jpg";
     entry.size = static_cast<int64_t>(size);
     Report report;
-    identify_data(entry, options, in, mode == Mode::Info ? &report : nullptr);
+    PictureFacts facts;
+    identify_data(entry, in, reporting ? &report : nullptr, &facts);
   }
   std::free(copy);
   return 0;

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "core/options.h"
 #include "platform/platform.h"
 #include "rename/counter_file.h"
 
@@ -29,9 +28,9 @@ class PictureDirectory {
   platform::DirectoryId id() const { return files_->id(); }
 
   // The counter file, read the first time it is asked for.
-  CounterFile& counter(const Options& options) {
+  CounterFile& counter(const CounterSettings& settings) {
     if (!counter_loaded_) {
-      counter_.load(*files_, options);
+      counter_.load(*files_, settings);
       counter_loaded_ = true;
     }
     return counter_;

@@ -82,10 +82,11 @@ CounterLine parse_counter_line(std::string_view line) {
   return parsed;
 }
 
-void CounterFile::load(platform::Directory& dir, const Options& options) {
+void CounterFile::load(platform::Directory& dir, const CounterSettings& settings) {
+  const std::optional<std::string>& name_template = settings.name_template;
   in_place_.reset();
   dir_ = &dir;
-  file_name_ = options.counter_file_name;
+  file_name_ = settings.file_name;
   save_error_reported_ = false;
   remove_leftovers(dir, file_name_);
   source_.clear();
@@ -103,12 +104,13 @@ void CounterFile::load(platform::Directory& dir, const Options& options) {
   }
 
   counter_ = 0;
-  template_ = options.template_from_file ? std::string(DEFAULT_TEMPLATE) : options.name_template;
+  bool template_from_file = !name_template.has_value();
+  template_ = template_from_file ? std::string(DEFAULT_TEMPLATE) : *name_template;
   if (!readable_) return;
   for_each_line(content_, [&](std::string_view text, bool) {
     CounterLine line = parse_counter_line(text);
     if (!line.has_template) return true;
-    if (options.template_from_file) {
+    if (template_from_file) {
       // The last template line decides; an empty template is none.
       if (line.name_template.empty()) return true;
       template_ = line.name_template;
@@ -121,38 +123,39 @@ void CounterFile::load(platform::Directory& dir, const Options& options) {
   });
 }
 
-bool CounterFile::fits(FileEntry& entry, const Options& options) const {
-  bool restore = options.mode == Mode::Restore;
-  bool restore_with_f = restore && !options.template_from_file;
+TemplateMatch CounterFile::fits(std::string_view name, const TemplateChoice& choice) const {
+  TemplateMatch found;
+  // A later fit's capture wins.
+  auto fold = [&](std::string_view templ) {
+    TemplateMatch m = match_template(name, templ, choice.rule);
+    if (!m.fits) return false;
+    found.fits = true;
+    if (m.capture.has_base_name) found.capture = std::move(m.capture);
+    return true;
+  };
+  if (!choice.first.empty()) fold(choice.first);
   if (!readable_) {
-    // No counter file: the -f template (Restore mode), then the built-in one.
-    bool fits = restore_with_f && match_template(entry, options.name_template, options.mode);
-    return match_template(entry, DEFAULT_TEMPLATE, options.mode) || fits;
+    fold(DEFAULT_TEMPLATE);
+    return found;
   }
-  bool fits = false;
   std::string_view last_template;
   bool have_last = false;
   for_each_line(content_, [&](std::string_view text, bool) {
     CounterLine line = parse_counter_line(text);
     if (!line.has_template || line.name_template == "%b.%e") return true;
-    if (options.mode == Mode::Rename || options.mode == Mode::Html) {
-      fits = match_template(entry, line.name_template, options.mode);
-      return !fits;
-    }
+    if (!choice.last_only) return !fold(line.name_template);
     last_template = line.name_template;
     have_last = true;
     return true;
   });
-  if (restore_with_f) fits = match_template(entry, options.name_template, options.mode);
-  // The file's last template is tried after -f too; its base name wins.
-  if (restore && have_last) fits = match_template(entry, last_template, options.mode) || fits;
-  if (!fits) {
+  if (have_last) fold(last_template);
+  if (!found.fits) {
     // A name that was not made by a template keeps everything up to its
     // first "." as the base name.
-    std::string_view name(entry.name);
-    entry.base_name = name.substr(0, name.find('.'));
+    found.capture.has_base_name = true;
+    found.capture.base_name = std::string(name.substr(0, name.find('.')));
   }
-  return fits;
+  return found;
 }
 
 int CounterFile::next() {

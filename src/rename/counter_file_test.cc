@@ -24,8 +24,7 @@ class CounterFileTest : public ::testing::Test {
     dir_ = platform::testing::make_temp_dir("cnttest");
     ASSERT_FALSE(dir_.empty());
     ASSERT_TRUE(platform::open_directory(dir_, &files_).ok());
-    options_.mode = Mode::Rename;
-    options_.counter_file_name = "diziv.CNT";
+    settings_.file_name = "diziv.CNT";
   }
   void TearDown() override {
     counter_ = CounterFile();  // closes what it holds open: Windows removes no open file
@@ -57,7 +56,7 @@ class CounterFileTest : public ::testing::Test {
   // Loads the counter file as a run entering the directory does.
   int load() {
     counter_ = CounterFile();
-    counter_.load(*files_, options_);
+    counter_.load(*files_, settings_);
     return counter_.counter();
   }
   // One picture of the main loop in a fresh run: load, count, save.
@@ -69,7 +68,7 @@ class CounterFileTest : public ::testing::Test {
 
   std::string dir_;
   std::unique_ptr<platform::Directory> files_;
-  Options options_;
+  CounterSettings settings_;
   CounterFile counter_;
 };
 
@@ -123,8 +122,7 @@ TEST_F(CounterFileTest, RewriteKeepsOtherLinesAndTheLastComment) {
         "\"A%n.%e\"// glued comment\r\n"
         "garbage \"unterminated\n"
         "last line without end");
-  options_.template_from_file = false;
-  options_.name_template = "A%n.%e";
+  settings_.name_template = "A%n.%e";
   EXPECT_EQ(load(), 5);  // the first line of the template decides
   counter_.next();
   EXPECT_TRUE(counter_.save().ok());
@@ -139,8 +137,7 @@ TEST_F(CounterFileTest, RewriteKeepsOtherLinesAndTheLastComment) {
 
 TEST_F(CounterFileTest, NewTemplateAppendedAfterACrEndedLastLine) {
   write("diziv.CNT", "\"B%n.%e\"\t000009\r\n// note\r");
-  options_.template_from_file = false;
-  options_.name_template = "C%n.%e";
+  settings_.name_template = "C%n.%e";
   count_one();
   EXPECT_EQ(read("diziv.CNT"), "\"B%n.%e\"\t000009\r\n// note\r\n\"C%n.%e\"\t\"-\"\t000001\t\r\n");
 }
@@ -155,7 +152,6 @@ TEST_F(CounterFileTest, WithoutFTheLastTemplateLineDecides) {
   write("diziv.CNT", "// nothing here\r\n");
   EXPECT_EQ(load(), 0);
   EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
-  options_.name_template = "IMG%3n.%e";
   fs::remove(path("diziv.CNT"));
   EXPECT_EQ(load(), 0);
   EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
@@ -168,12 +164,11 @@ TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
                         "\"open";
   write("diziv.CNT", damaged);
   EXPECT_EQ(load(), 12);  // the long line is the last template line
-  options_.template_from_file = false;
-  options_.name_template = "x";
+  settings_.name_template = "x";
   EXPECT_EQ(load(), INT_MAX);
   counter_.next();  // stays within int
   EXPECT_EQ(counter_.counter(), INT_MAX);
-  options_.name_template = "%D-%b-img%x.%e";
+  settings_.name_template = "%D-%b-img%x.%e";
   count_one();
   EXPECT_EQ(read("diziv.CNT"), damaged + "\r\n\"%D-%b-img%x.%e\"\t\"-\"\t000001\t\r\n");
 }
@@ -260,8 +255,8 @@ TEST_F(CounterFileTest, InPlaceAndRewriteGiveTheSameBytes) {
   for (const Case& c : cases) {
     fs::remove(path("diziv.CNT"));
     if (!c.before.empty()) write("diziv.CNT", c.before);
-    options_.template_from_file = c.f_template == nullptr;
-    options_.name_template = c.f_template ? c.f_template : "";
+    settings_.name_template =
+        c.f_template ? std::optional<std::string>(c.f_template) : std::nullopt;
     load();
     // A long comment line stays in front of the template's line.
     std::string head = c.before.size() > 4000 ? c.before.substr(0, c.before.find('\n') + 1) : "";
@@ -291,23 +286,28 @@ TEST_F(CounterFileTest, UnwritableCounterFileKeepsItsContent) {
   EXPECT_TRUE(fs::is_directory(path("diziv.CNT")));
   EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"});
 
-  options_.counter_file_name = "missing-dir/diziv.CNT";
+  settings_.file_name = "missing-dir/diziv.CNT";
   load();
   counter_.next();
   EXPECT_FALSE(counter_.save().ok());
 }
 
+// How each job holds a name against the templates: renaming (N) any
+// template, generously; the page (H) any template; restoring (R) the -f
+// template, then the file's last one.
+enum class Job { N, H, R };
+
 struct FitCase {
-  Mode mode;
+  Job job;
   const char* f_template;    // nullptr: no -f
   const char* counter_file;  // nullptr: none
   const char* name;
   bool fits;
-  const char* base_name;
+  const char* base_name;  // the entry's, the capture applied
 };
 
 TEST_F(CounterFileTest, NameFitsTemplate) {
-  const Mode R = Mode::Restore, N = Mode::Rename, H = Mode::Html;
+  const Job R = Job::R, N = Job::N, H = Job::H;
   const char* two = "\"A%n_%b.%e\" 3\r\n\"B%n_%b.%e\" 1\r\n\"%b.%e\" 0\r\n";
   const FitCase cases[] = {
       // No counter file: the default template; the base name up to the last ".".
@@ -334,15 +334,20 @@ TEST_F(CounterFileTest, NameFitsTemplate) {
   for (const FitCase& c : cases) {
     fs::remove(path("diziv.CNT"));
     if (c.counter_file) write("diziv.CNT", c.counter_file);
-    options_.mode = c.mode;
-    options_.template_from_file = c.f_template == nullptr;
-    options_.name_template = c.f_template ? c.f_template : "";
-    FileEntry e;
-    e.name = c.name;
-    split_name(e.name, &e.base_name, &e.extension);
+    settings_.name_template =
+        c.f_template ? std::optional<std::string>(c.f_template) : std::nullopt;
+    TemplateChoice choice;
+    if (c.job == Job::N) choice.rule = MatchRule::SharedSeparatorFits;
+    if (c.job == Job::R) {
+      choice.first = c.f_template ? c.f_template : "";
+      choice.last_only = true;
+    }
+    std::string base, extension;
+    split_name(c.name, &base, &extension);
     load();
-    EXPECT_EQ(counter_.fits(e, options_), c.fits) << c.name;
-    EXPECT_EQ(e.base_name, c.base_name) << c.name;
+    TemplateMatch m = counter_.fits(c.name, choice);
+    EXPECT_EQ(m.fits, c.fits) << c.name;
+    EXPECT_EQ(m.capture.has_base_name ? m.capture.base_name : base, c.base_name) << c.name;
   }
 }
 
@@ -360,8 +365,7 @@ TEST_F(CounterFileTest, ASaveThatFailsLeavesTheFileAsItWas) {
   };
   for (const Case& c : cases) {
     write("diziv.CNT", before);
-    options_.template_from_file = false;
-    options_.name_template = "B%n.%e";  // a new line: a whole rewrite
+    settings_.name_template = "B%n.%e";  // a new line: a whole rewrite
     load();
     counter_.next();
     platform::fault::set_plan(c.plan);

@@ -9,7 +9,6 @@
 #include <random>
 #include <string>
 
-#include "core/options.h"
 #include "platform/platform.h"
 #include "rename/counter_file.h"
 
@@ -49,18 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (bool from_file : {true, false}) {
     write_file(file.c_str(), data, size);
-    Options options;
-    options.mode = Mode::Rename;
-    options.counter_file_name = "fuzz.CNT";
-    options.template_from_file = from_file;
-    if (!from_file) options.name_template = "%D-%b-img%x.%e";
+    CounterSettings settings;
+    settings.file_name = "fuzz.CNT";
+    if (!from_file) settings.name_template = "%D-%b-img%x.%e";
     CounterFile counter;
-    counter.load(*files, options);
+    counter.load(*files, settings);
     counter.next();
     if (!counter.save().ok()) continue;
 
-    Options again = options;
-    again.template_from_file = false;
+    CounterSettings again = settings;
     again.name_template = counter.name_template();
     CounterFile reloaded;
     reloaded.load(*files, again);

@@ -29,14 +29,14 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
 }
 
 RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
-                          const std::string& new_name, const Options& options, Console& console,
+                          const std::string& new_name, bool ask_first, Console& console,
                           UndoFile* undo) {
   RenameResult result;
   result.new_name = new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(new_name).text("] "));
 
   bool recorded = undo != nullptr && undo->is_open();
-  bool prompt = options.verbosity >= 2;
+  bool prompt = ask_first;
   bool plain = platform::is_plain_file_name(new_name);
   // A taken name is found before a question is asked, an undo line is
   // written or a name with a directory part is refused. Otherwise the
@@ -46,7 +46,7 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
     result.outcome = RenameOutcome::Exists;
     return result;
   }
-  if (options.verbosity >= 2 && !console.ask_yes_no("Rename ?")) {
+  if (prompt && !console.ask_yes_no("Rename ?")) {
     result.outcome = RenameOutcome::Declined;
     return result;
   }
@@ -75,7 +75,7 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
   return result;
 }
 
-void report_rename(const RenameResult& result, const Options& options, Console& console) {
+void report_rename(const RenameResult& result, bool asked_first, Console& console) {
   switch (result.outcome) {
     case RenameOutcome::Exists: console.err(messages::name_exists(result.new_name)); break;
     case RenameOutcome::Failed:
@@ -85,7 +85,7 @@ void report_rename(const RenameResult& result, const Options& options, Console& 
     case RenameOutcome::Renamed: break;
   }
   // Without a prompt nothing else ends the line begun with the pair.
-  if (options.verbosity < 2) console.err_text("\n");
+  if (!asked_first) console.err_text("\n");
   for (const platform::Result* r : {&result.undo_error, &result.time_error})
     if (!r->ok()) console.err(messages::error_number(r->error, r->text));
 }

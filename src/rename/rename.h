@@ -8,7 +8,6 @@
 
 #include "core/console.h"
 #include "core/file_entry.h"
-#include "core/options.h"
 #include "platform/platform.h"
 #include "rename/undo_file.h"
 
@@ -33,17 +32,17 @@ struct RenameResult {
 };
 
 // Prints "[old]->[new] " and renames the entry's file to `new_name`, never
-// over an existing file; with -V asks first. The undo line is written
+// over an existing file; with `ask_first` (-V) asks first. The undo line is written
 // before the rename (a picture whose line cannot be written keeps its name)
 // and taken back when the rename fails. A renamed picture gets the time it
 // was taken when the entry carries one.
 RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
-                          const std::string& new_name, const Options& options, Console& console,
+                          const std::string& new_name, bool ask_first, Console& console,
                           UndoFile* undo);
 
 // Reports what rename_entry did: the existing name, the system's error,
-// the end of the line.
-void report_rename(const RenameResult& result, const Options& options, Console& console);
+// the end of the line (which the answer ended when it asked first).
+void report_rename(const RenameResult& result, bool asked_first, Console& console);
 
 // Prints "[old]->[base.ext]" and gives the entry's file the base name and
 // extension that the matcher captured; reports what went wrong.
