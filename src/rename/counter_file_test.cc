@@ -1,62 +1,27 @@
 #include "rename/counter_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "platform/fault_seam.h"
-#include "platform/testing.h"
+#include "platform/memory_directory.h"
 #include "rename/template_expand.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A scratch directory holding one counter file.
+// A directory in memory holding one counter file.
 class CounterFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = platform::testing::make_temp_dir("cnttest");
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_TRUE(platform::open_directory(dir_, &files_).ok());
-    settings_.file_name = "diziv.CNT";
-  }
-  void TearDown() override {
-    counter_ = CounterFile();  // closes what it holds open: Windows removes no open file
-    files_.reset();
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { settings_.file_name = "diziv.CNT"; }
 
-  std::string path(const std::string& name) const { return (fs::path(dir_) / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream f(path(name), std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  ino_t inode(const std::string& name) const {
-    struct stat sb;
-    return ::stat(path(name).c_str(), &sb) == 0 ? sb.st_ino : 0;
-  }
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  void write(const std::string& name, const std::string& bytes) { dir_.write(name, bytes); }
+  std::string read(const std::string& name) const { return dir_.read(name); }
+  std::vector<std::string> files() const { return dir_.names(); }
   // Loads the counter file as a run entering the directory does.
   int load() {
     counter_ = CounterFile();
-    counter_.load(*files_, settings_);
+    counter_.load(dir_, settings_);
     return counter_.counter();
   }
   // One picture of the main loop in a fresh run: load, count, save.
@@ -66,8 +31,7 @@ class CounterFileTest : public ::testing::Test {
     EXPECT_TRUE(counter_.save().ok());
   }
 
-  std::string dir_;
-  std::unique_ptr<platform::Directory> files_;
+  platform::testing::MemoryDirectory dir_;
   CounterSettings settings_;
   CounterFile counter_;
 };
@@ -152,7 +116,7 @@ TEST_F(CounterFileTest, WithoutFTheLastTemplateLineDecides) {
   write("diziv.CNT", "// nothing here\r\n");
   EXPECT_EQ(load(), 0);
   EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
-  fs::remove(path("diziv.CNT"));
+  dir_.erase("diziv.CNT");
   EXPECT_EQ(load(), 0);
   EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
 }
@@ -192,7 +156,7 @@ TEST_F(CounterFileTest, LeftoversOfAnInterruptedRewrite) {
   EXPECT_EQ(read("diziv.CNT.old"), "\"%D-%b-img%x.%e\"\t000500\r\n");
 }
 
-// How a save stored the count: in place keeps the file (its inode), the
+// How a save stored the count: in place keeps the file (its node), the
 // rewrite replaces it by a new one.
 enum class Way { InPlace, Rewrite };
 
@@ -253,7 +217,7 @@ TEST_F(CounterFileTest, InPlaceAndRewriteGiveTheSameBytes) {
        {{Way::Rewrite, "\"A%n.%e\"\t\"-\"\t000010\t\r\n"}}},
   };
   for (const Case& c : cases) {
-    fs::remove(path("diziv.CNT"));
+    dir_.erase("diziv.CNT");
     if (!c.before.empty()) write("diziv.CNT", c.before);
     settings_.name_template =
         c.f_template ? std::optional<std::string>(c.f_template) : std::nullopt;
@@ -261,15 +225,12 @@ TEST_F(CounterFileTest, InPlaceAndRewriteGiveTheSameBytes) {
     // A long comment line stays in front of the template's line.
     std::string head = c.before.size() > 4000 ? c.before.substr(0, c.before.find('\n') + 1) : "";
     for (const Step& step : c.steps) {
-      ino_t before = inode("diziv.CNT");  // 0: no file yet
+      const auto* before = dir_.node_of("diziv.CNT");  // null: no file yet
       counter_.next();
       ASSERT_TRUE(counter_.save().ok()) << c.what;
       EXPECT_EQ(read("diziv.CNT"), head + step.expected_tail) << c.what;
-      Way way = inode("diziv.CNT") == before ? Way::InPlace : Way::Rewrite;
-      // Told apart by the file's identity, which Windows' stat() does not give.
-      if (!platform::testing::is_windows()) {
-        EXPECT_EQ(way, step.way) << c.what << ": " << step.expected_tail;
-      }
+      Way way = dir_.node_of("diziv.CNT") == before ? Way::InPlace : Way::Rewrite;
+      EXPECT_EQ(way, step.way) << c.what << ": " << step.expected_tail;
     }
     // A later run reads what the in-place writes left, whole.
     EXPECT_EQ(load(), counter_.counter()) << c.what;
@@ -279,11 +240,11 @@ TEST_F(CounterFileTest, InPlaceAndRewriteGiveTheSameBytes) {
 
 TEST_F(CounterFileTest, UnwritableCounterFileKeepsItsContent) {
   // A directory where the file should be: neither readable nor replaceable.
-  fs::create_directory(path("diziv.CNT"));
+  dir_.make_directory("diziv.CNT");
   EXPECT_EQ(load(), 0);
   counter_.next();
   EXPECT_FALSE(counter_.save().ok());
-  EXPECT_TRUE(fs::is_directory(path("diziv.CNT")));
+  EXPECT_TRUE(dir_.node_of("diziv.CNT")->directory);
   EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"});
 
   settings_.file_name = "missing-dir/diziv.CNT";
@@ -332,7 +293,7 @@ TEST_F(CounterFileTest, NameFitsTemplate) {
       {R, nullptr, "\"%b.%e\" 1\r\n", "cat.png", false, "cat"},  // never fits "%b.%e"
   };
   for (const FitCase& c : cases) {
-    fs::remove(path("diziv.CNT"));
+    dir_.erase("diziv.CNT");
     if (c.counter_file) write("diziv.CNT", c.counter_file);
     settings_.name_template =
         c.f_template ? std::optional<std::string>(c.f_template) : std::nullopt;
@@ -352,28 +313,51 @@ TEST_F(CounterFileTest, NameFitsTemplate) {
 }
 
 TEST_F(CounterFileTest, ASaveThatFailsLeavesTheFileAsItWas) {
-  if (!platform::fault::set_plan(""))
-    GTEST_SKIP() << "the unit tests link the system file without the fault seam here";
   const std::string before = "// mine\r\n\"%n.%e\"\t000007\r\n";
   struct Case {
     const char* what;
-    const char* plan;
+    long call;  // the file-changing call that fails
+    int error;
   } cases[] = {
-      {"the temporary file cannot be made", "fail:1:28"},
-      {"its write fails", "fail:2:28"},
-      {"the replacing rename fails", "fail:3:13"},
+      {"the temporary file cannot be made", 1, ENOSPC},
+      {"its write fails", 2, ENOSPC},
+      {"the replacing rename fails", 3, EACCES},
   };
   for (const Case& c : cases) {
     write("diziv.CNT", before);
     settings_.name_template = "B%n.%e";  // a new line: a whole rewrite
     load();
     counter_.next();
-    platform::fault::set_plan(c.plan);
-    EXPECT_FALSE(counter_.save().ok()) << c.what;
-    platform::fault::set_plan("");
+    dir_.fail_changes(c.call, c.error, true);
+    platform::Result r = counter_.save();
+    EXPECT_EQ(r.error, c.error) << c.what;
+    dir_.fail_changes(0, 0);
     EXPECT_EQ(read("diziv.CNT"), before) << c.what;
     EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"}) << c.what;  // no temporary left
   }
+}
+
+// The leftovers of killed runs are looked for in the counter file's own
+// directory, and only when it is loaded.
+TEST_F(CounterFileTest, LeftoversAreClearedFromItsOwnDirectoryOnly) {
+  platform::testing::MemoryDirectory other({1, 2});
+  other.write("diziv.CNT.tmp999999999", "another directory's");
+  write("diziv.CNT.tmp999999999", "half a line");
+  load();
+  EXPECT_EQ(files(), std::vector<std::string>{});
+  EXPECT_EQ(other.names(), std::vector<std::string>{"diziv.CNT.tmp999999999"});
+}
+
+// A directory removed or made unreadable after it was opened: the count
+// is not saved, and the system's reason says why.
+TEST_F(CounterFileTest, ADirectoryGoneMeanwhileKeepsNoCount) {
+  write("diziv.CNT", "\"P%n.%e\"\t000003\r\n");
+  EXPECT_EQ(load(), 3);
+  dir_.break_with(ENOENT);
+  counter_.next();
+  EXPECT_EQ(counter_.save().error, ENOENT);
+  dir_.break_with(0);
+  EXPECT_EQ(read("diziv.CNT"), "\"P%n.%e\"\t000003\r\n");
 }
 
 }  // namespace
