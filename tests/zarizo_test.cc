@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "core/version.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "program_runner.h"
@@ -77,7 +78,7 @@ TEST(Zarizo, BannerWithoutArguments) {
     ProgramResult r = run_program_as(name, {}, dir.path());
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Pixolan (" + name + ") Ver.1.5.2\nusage: " + name +
+    EXPECT_EQ(r.err, "Pixolan (" + name + ") Ver." + VERSION + "\nusage: " + name +
                          " [-i|-r|-o|-h] [-v|-V] [-u] [-D[1|2]] [-f format] file...\n");
   }
   // Options alone: no banner, nothing written anywhere.
@@ -152,7 +153,7 @@ TEST(Zarizo, HelpAndVersionOnStandardOutput) {
     SCOPED_TRACE(name);
     ProgramResult r = run_program_as(name, {"--version", "a.png"}, dir.path());
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, std::string("Pixolan (") + name + ") Ver.1.5.2\n");
+    EXPECT_EQ(r.out, std::string("Pixolan (") + name + ") Ver." + VERSION + "\n");
     EXPECT_EQ(r.err, "");
     r = run_program_as(name, {"--help"}, dir.path());
     EXPECT_EQ(r.exit_code, 0);

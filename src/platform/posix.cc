@@ -254,8 +254,9 @@ Result read_file(const std::string& name, std::string* out) {
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return last_error();
   struct stat sb;
-  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
-    Result r = S_ISREG(sb.st_mode) ? last_error() : failure(EISDIR);
+  bool stated = ::fstat(fd, &sb) == 0;
+  if (!stated || !S_ISREG(sb.st_mode)) {
+    Result r = stated ? failure(EISDIR) : last_error();
     ::close(fd);
     return r;
   }

@@ -241,7 +241,7 @@ std::optional<platform::Result> CounterFile::write_in_place(const std::string& o
     if (platform::has_no_write_bits(file_name_)) return platform::failure(EACCES);
     auto file = std::make_unique<platform::OutputFile>();
     // Not a regular file of ours to write (a link, owned by another
-    // user): the rewrite replaces it, as it always did.
+    // user): the rewrite replaces it with a file of our own.
     if (!file->open_existing(file_name_).ok() || file->size() != content_.size())
       return std::nullopt;
     in_place_ = std::move(file);
