@@ -1,24 +1,18 @@
 #include "core/usage.h"
 
-#include <cctype>
+#include "core/program_names.h"
 
 namespace {
 
-enum class Job { Info, Rename, Html };
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-    if (lower(a[i]) != lower(b[i])) return false;
+// `text` with each "{name}" replaced by `name`.
+std::string with_name(std::string_view text, std::string_view name) {
+  static constexpr std::string_view MARK = "{name}";
+  std::string out;
+  for (size_t at; (at = text.find(MARK)) != std::string_view::npos;) {
+    out.append(text.substr(0, at)).append(name);
+    text.remove_prefix(at + MARK.size());
   }
-  return true;
-}
-
-Job job_of(std::string_view name) {
-  if (same_name(name, "diziv")) return Job::Rename;
-  if (same_name(name, "zuveve")) return Job::Html;
-  return Job::Info;
+  return out.append(text);
 }
 
 // The options, the same under every name: any of them may pick another job.
@@ -36,7 +30,10 @@ const char OPTIONS[] =
     "  -D1          rename: name by the Exif date when there is one\n"
     "  -D2          rename: as -D1, and set the file's time to it (default)\n"
     "  --help       show this text and exit\n"
-    "  --version    show the version and exit\n";
+    "  --version    show the version and exit\n"
+    "  --           the words after it are files, even those starting with \"-\";\n"
+    "               where the shell expands wildcards, write \"diziv -- *\" or\n"
+    "               \"diziv ./*\" so that a file named like an option stays a file\n";
 
 const char DIRECTIVES[] =
     "Template directives (default %D-%b-img%x.%e):\n"
@@ -58,28 +55,12 @@ const char EXIT_CODES[] =
 
 std::string usage_text(std::string_view program_name) {
   const std::string name(program_name);
-  const Job job = job_of(program_name);
+  const ProgramName* program = find_program_name(program_name);
+  if (program == nullptr) program = &PROGRAM_NAMES[0];
   std::string text =
       "usage: " + name + " [-i|-r|-o|-h] [-v|-V] [-u] [-D|-D1|-D2] [-f TEMPLATE] FILE...\n";
   text += "       " + name + " --help | --version\n";
-  switch (job) {
-    case Job::Info:
-      text +=
-          "Reports each picture FILE on one line: its format, size and details,\n"
-          "ending in OK when its structure could be followed to its end, else BAD.\n";
-      break;
-    case Job::Rename:
-      text += "Renames each picture FILE by a name template, counting in the file " + name +
-              ".CNT\n"
-              "of the picture's directory. With -r, gives template-made names their old\n"
-              "names back.\n";
-      break;
-    case Job::Html:
-      text += "Writes the index page " + name +
-              ".html, one image per picture FILE, in the\n"
-              "directory of the first picture.\n";
-      break;
-  }
+  text += with_name(program->job, name);
   text += "\n";
   text += OPTIONS;
   text += "\n";
@@ -87,16 +68,6 @@ std::string usage_text(std::string_view program_name) {
   text += "\n";
   text += EXIT_CODES;
   text += "\nExample:\n";
-  switch (job) {
-    case Job::Info: text += "  " + name + " *.jpg\n"; break;
-    case Job::Rename:
-      text += "  " + name +
-              " -v -f %Y%m%d-%3n *.jpg\n"
-              "renames DSC0001.JPG, taken on 5 March 2002, to 20020305-001.JPG.\n";
-      break;
-    case Job::Html:
-      text += "  " + name + " photos/*.jpg\nwrites photos/" + name + ".html.\n";
-      break;
-  }
+  text += with_name(program->example, name);
   return text;
 }
