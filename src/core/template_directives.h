@@ -344,4 +344,36 @@ constexpr bool letters_unique() {
   return true;
 }
 static_assert(letters_unique(), "a directive letter has two rows");
+
+// A Directives row names only directives that take a stretch of the name
+// of their own (the matcher takes them one after another).
+constexpr bool directive_lists_valid() {
+  for (const Directive& d : DIRECTIVES) {
+    if (d.gives != Gives::Directives && d.accepts != Accepts::Directives) continue;
+    if (d.directives.size() % 2 != 0) return false;
+    for (size_t i = 0; i < d.directives.size(); i += 2) {
+      const Directive* part = find_directive(d.directives[i + 1]);
+      if (d.directives[i] != '%' || part == nullptr || part->help.empty()) return false;
+      switch (part->accepts) {
+        case Accepts::Number:
+        case Accepts::Word:
+        case Accepts::Extension:
+        case Accepts::Size:
+        case Accepts::Counter: break;
+        default: return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(directive_lists_valid(), "a directive list names a directive it cannot hold");
+
+// --help lays the directives out in columns of 25: 4 for the name, 21 for
+// the words.
+constexpr bool help_fits() {
+  for (const Directive& d : DIRECTIVES)
+    if (d.help.size() > 20) return false;
+  return true;
+}
+static_assert(help_fits(), "a directive's help is too long for its column");
 }  // namespace template_directives_checks
