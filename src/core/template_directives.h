@@ -328,12 +328,19 @@ inline constexpr Directive DIRECTIVES[] = {
 // The characters that "%" turns into a counter width when "n" follows.
 constexpr bool is_width_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The row of the character after a "%": its index in DIRECTIVES, or the
+// table's size when the character stands for itself.
+constexpr size_t directive_index(char c) {
+  const char key = is_width_digit(c) ? '0' : c;
+  size_t i = 0;
+  while (i < std::size(DIRECTIVES) && DIRECTIVES[i].letter != key) ++i;
+  return i;
+}
+
 // The row of the character after a "%"; nullptr when it stands for itself.
 constexpr const Directive* find_directive(char c) {
-  const char key = is_width_digit(c) ? '0' : c;
-  for (const Directive& d : DIRECTIVES)
-    if (d.letter == key) return &d;
-  return nullptr;
+  const size_t i = directive_index(c);
+  return i < std::size(DIRECTIVES) ? &DIRECTIVES[i] : nullptr;
 }
 
 namespace template_directives_checks {
@@ -352,9 +359,10 @@ constexpr bool directive_lists_valid() {
     if (d.gives != Gives::Directives && d.accepts != Accepts::Directives) continue;
     if (d.directives.size() % 2 != 0) return false;
     for (size_t i = 0; i < d.directives.size(); i += 2) {
-      const Directive* part = find_directive(d.directives[i + 1]);
-      if (d.directives[i] != '%' || part == nullptr || part->help.empty()) return false;
-      switch (part->accepts) {
+      const size_t part = directive_index(d.directives[i + 1]);
+      if (d.directives[i] != '%' || part == std::size(DIRECTIVES) || DIRECTIVES[part].help.empty())
+        return false;
+      switch (DIRECTIVES[part].accepts) {
         case Accepts::Number:
         case Accepts::Word:
         case Accepts::Extension:
