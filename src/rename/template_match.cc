@@ -32,6 +32,8 @@ bool take_word(std::span<const char* const> words, std::string_view name, size_t
   return length > 0;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 std::vector<std::string_view> tokens_of(std::string_view base, std::string_view extension,
                                         std::string_view separators) {
   std::vector<std::string_view> tokens;
@@ -63,7 +65,7 @@ bool next_token(std::string_view text, size_t* pos, std::string_view separators,
 
 Digits read_digits(std::string_view text, size_t* pos, int max_count) {
   Digits d;
-  while (d.count < max_count && *pos < text.size() && text[*pos] >= '0' && text[*pos] <= '9') {
+  while (d.count < max_count && *pos < text.size() && is_digit(text[*pos])) {
     long long digit = text[*pos] - '0';
     if (d.value < 0) d.value = 0;
     // Only short runs are compared by value; long ones saturate.
