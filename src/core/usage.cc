@@ -2,6 +2,8 @@
 
 #include "core/program_names.h"
 
+#include "core/template_directives.h"
+
 namespace {
 
 // `text` with each "{name}" replaced by `name`.
@@ -35,17 +37,32 @@ const char OPTIONS[] =
     "               where the shell expands wildcards, write \"diziv -- *\" or\n"
     "               \"diziv ./*\" so that a file named like an option stays a file\n";
 
-const char DIRECTIVES[] =
-    "Template directives (default %D-%b-img%x.%e):\n"
-    "  %b  old base name        %e  extension            %D  date as %Y%m%d\n"
-    "  %Y  year, 4 digits       %y  year, 2 digits       %m  month 01-12\n"
-    "  %d  day 01-31            %H  hour 00-23           %h  hour 01-12\n"
-    "  %M  minute 00-59         %S  second 00-59         %p  AM or PM\n"
-    "  %j  day of year 001-366  %w  weekday 0-6, Sun 0   %U  week, Sunday first\n"
-    "  %W  week, Monday first   %K  month name           %k  month, 3 letters\n"
-    "  %L  weekday name         %l  weekday, 3 letters   %x  width x height\n"
-    "  %X  width X height       %n  counter, 6 digits    %4n counter, 4 digits\n"
-    "  %%  a percent sign\n";
+// Spaces up to `width` (never cutting what stands there).
+void pad(std::string& line, size_t width) {
+  if (line.size() < width) line.resize(width, ' ');
+}
+
+// The directives that --help shows, three to a line in columns of 25.
+std::string directives_text() {
+  std::string text = std::string("Template directives (default ") + DEFAULT_TEMPLATE + "):\n";
+  std::string line;
+  int column = 0;
+  for (const Directive& d : DIRECTIVES) {
+    if (d.help.empty()) continue;
+    const size_t start = 2 + 25 * column;
+    pad(line, start);
+    line += d.gives == Gives::CounterOfDigits ? std::string("%4n") : std::string{'%', d.letter};
+    pad(line, start + 4);
+    line += d.help;
+    if (++column == 3) {
+      text += line + "\n";
+      line.clear();
+      column = 0;
+    }
+  }
+  if (!line.empty()) text += line + "\n";
+  return text;
+}
 
 const char EXIT_CODES[] =
     "Exit codes: 0 done, 1 the template was declined at the prompt,\n"
@@ -64,7 +81,7 @@ std::string usage_text(std::string_view program_name) {
   text += "\n";
   text += OPTIONS;
   text += "\n";
-  text += DIRECTIVES;
+  text += directives_text();
   text += "\n";
   text += EXIT_CODES;
   text += "\nExample:\n";
