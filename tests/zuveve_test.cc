@@ -5,15 +5,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/version.h"
 #include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
 
-const std::string HEAD =
-    "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n"
-    "<META content=\"Pixolan (zuveve) Ver.1.5.2 for Windows\" name=\"GENERATOR\">\n"
-    "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
+const std::string HEAD = std::string(
+                             "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n"
+                             "<META content=\"Pixolan (zuveve) Ver.") +
+                         VERSION +
+                         " for Windows\" name=\"GENERATOR\">\n"
+                         "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
 const std::string TAIL = "</BODY>\n</HTML>\n";
 
 std::string img(const std::string& src, const std::string& shown, int width, int height) {

@@ -32,8 +32,7 @@ class Console {
 
   void out(const Report& report) { write(out_, out_style_, report); }
   void err(const Report& report);
-  // Shorthands for the program's own text.
-  void out_text(std::string_view text) { out(Report().text(text)); }
+  // A shorthand for the program's own text.
   void err_text(std::string_view text) { err(Report().text(text)); }
 
   // Asks "<prompt>: Yes/[No]:" on standard error, reads one key and echoes

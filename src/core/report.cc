@@ -38,14 +38,6 @@ Report& Report::vtextf(const char* format, va_list args) {
   return *this;
 }
 
-Report& Report::append(const Report& other) {
-  for (size_t i = 0; i < other.piece_count(); ++i) {
-    ReportPiece p = other.piece(i);
-    add(p.kind, p.data);
-  }
-  return *this;
-}
-
 ReportPiece Report::piece(size_t i) const {
   size_t begin = i == 0 ? 0 : ends_[i - 1].end;
   return ReportPiece{ends_[i].kind, std::string_view(data_).substr(begin, ends_[i].end - begin)};

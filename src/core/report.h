@@ -29,7 +29,6 @@ class Report {
   Report& bytes(const void* data, size_t n) {
     return bytes(std::string_view(static_cast<const char*>(data), n));
   }
-  Report& append(const Report& other);
 
   size_t piece_count() const { return ends_.size(); }
   ReportPiece piece(size_t i) const;

@@ -25,39 +25,37 @@ void print_banner(const Options& options, Console& console) {
 }  // namespace
 
 int run_program(ArgumentList args) {
-  Options options;
-  options.name_encoding = platform::name_encoding();
-  expand_arguments(args, options.name_encoding);
-  options.program_name = platform::program_name_of(
-      platform::program_path(args.empty() ? std::string() : std::string(args[0])),
-      options.name_encoding);
-  options.mode = mode_of_program(options.program_name);
+  const platform::Encoding encoding = platform::name_encoding();
+  CommandLine line = read_command_line(
+      args,
+      platform::program_name_of(
+          platform::program_path(args.empty() ? std::string() : std::string(args[0])), encoding));
+  Options& options = line.options;
+  options.name_encoding = encoding;
   // Only the character set follows the locale: UTF-8 terminals get the
   // program's texts as UTF-8; anything else gets the Shift-JIS bytes.
   StreamStyle out_style{options.name_encoding, platform::is_terminal(stdout)};
   StreamStyle err_style{options.name_encoding, platform::is_terminal(stderr)};
   Console console(stdout, stderr, out_style, err_style);
 
-  OptionResult result = read_options(args, options);
-  if (result.action == OptionAction::Help) {
-    console.out(Report().text(usage_text(options.program_name)));
-    return 0;
-  }
-  if (result.action == OptionAction::Version) {
-    console.out(Report()
-                    .text("Pixolan (")
-                    .bytes(options.program_name)
-                    .text(") Ver.")
-                    .text(VERSION)
-                    .text("\n"));
-    return 0;
-  }
-  if (!result.ok) {
-    console.err_text(result.message);
-    return result.exit_code;
+  switch (line.outcome) {
+    case Outcome::Help: console.out(Report().text(usage_text(options.program_name))); return 0;
+    case Outcome::Version:
+      console.out(Report()
+                      .text("Pixolan (")
+                      .bytes(options.program_name)
+                      .text(") Ver.")
+                      .text(VERSION)
+                      .text("\n"));
+      return 0;
+    case Outcome::Error: console.err_text(line.message); return line.exit_code;
+    case Outcome::Run: break;
   }
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
+
+  // Expanded before the undo file is made: a "*" never names it.
+  const FileNames files(line.files, options.name_encoding);
 
   int exit_code = 0;
   std::unique_ptr<Job> job = start_job(options, console, &exit_code);
@@ -71,13 +69,11 @@ int run_program(ArgumentList args) {
   // Each word in its directory, in the words' order, until the job ends
   // the run.
   DirectoryWalk walk(console, options.mode != Mode::Info);
-  bool go_on = true;
-  for_each_file_argument(args, [&](std::string_view word) {
-    if (!go_on) return;
+  for (std::string_view word : files.names()) {
     std::string dir, file;
     platform::split_path(word, options.name_encoding, &dir, &file);
-    go_on = job->picture(walk.enter(dir), file);
-  });
+    if (!job->picture(walk.enter(dir), file)) break;
+  }
   exit_code = job->finish();
   console.flush();
   return exit_code;

@@ -97,7 +97,7 @@ TEST(Xcf, ShortFiles) {
 }
 
 // Canvas sizes are unsigned 32-bit numbers: any size is OK, and the entry
-// holds the size as printed (sizes of 2^31 and more used to read BAD).
+// holds the size as printed, 2^31 and more included.
 TEST(Xcf, AnyCanvasSizeIsOk) {
   struct Case {
     uint32_t width, height;

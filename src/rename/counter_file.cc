@@ -245,7 +245,7 @@ std::optional<platform::Result> CounterFile::write_in_place(const std::string& o
     if (dir_->has_no_write_bits(file_name_)) return platform::failure(EACCES);
     std::unique_ptr<platform::OutputFile> file;
     // Not a regular file of ours to write (a link, owned by another
-    // user): the rewrite replaces it.
+    // user): the rewrite replaces it with a file of our own.
     if (!dir_->open_existing(file_name_, &file).ok() || file->size() != content_.size())
       return std::nullopt;
     in_place_ = std::move(file);
