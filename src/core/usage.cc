@@ -1,7 +1,6 @@
 #include "core/usage.h"
 
 #include "core/program_names.h"
-
 #include "core/template_directives.h"
 
 namespace {
