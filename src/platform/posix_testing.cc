@@ -102,6 +102,8 @@ bool exists(const std::string& path) {
   return lstat(path.c_str(), &sb) == 0;
 }
 
+bool make_fifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+
 bool make_directory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
 std::vector<std::string> list_dir(const std::string& dir) {
