@@ -1,6 +1,8 @@
 // The program as a user starts it: names, options, arguments, directories.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "core/version.h"
@@ -31,9 +33,10 @@ TEST(Zarizo, ReportsPicturesAndEverythingElse) {
       dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, png_line("a.png", 3, 2) + "notes.txt" + NOT_PICTURE + "empty" + NOT_PICTURE +
-                       "prog.exe" + NOT_PICTURE + "sub" + NOT_PICTURE + "missing.png" +
-                       NOT_PICTURE + "a.png" + NOT_PICTURE);
-  EXPECT_EQ(r.err, "");
+                       "prog.exe" + NOT_PICTURE + "missing.png" + NOT_PICTURE + "a.png" +
+                       NOT_PICTURE);
+  // A directory is no regular file: said with the system's reason.
+  EXPECT_EQ(r.err, "sub: " + std::string(std::strerror(EISDIR)) + "\n");
 }
 
 TEST(Zarizo, EntersEachArgumentsDirectoryAndComesBack) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -103,7 +105,7 @@ TEST(Zuveve, NoPictureNoPage) {
   ProgramResult r = run_program_as("zuveve", {"notes.txt", "missing.gif", "sub"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "sub: " + std::string(std::strerror(EISDIR)) + "\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"notes.txt", "sub"}));
 }
 

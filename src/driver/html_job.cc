@@ -7,8 +7,8 @@ HtmlJob::HtmlJob(const Options& options, Console& console)
       counter_(counter_settings(options)),
       page_(options.page_file_name, options.program_name) {}
 
-bool HtmlJob::picture(PictureDirectory* dir, const std::string& name) {
-  if (dir == nullptr || !read_picture(*dir, name, entry_, buffer_, console_)) return true;
+bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
+  if (dir == nullptr || !read_picture(*dir, name, word, entry_, buffer_, console_)) return true;
   // A name that a template made shows the base name embedded in it.
   TemplateMatch match = dir->counter(counter_).fits(entry_.name, TemplateChoice{});
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;

@@ -8,7 +8,7 @@
 class HtmlJob final : public Job {
  public:
   HtmlJob(const Options& options, Console& console);
-  bool picture(PictureDirectory* dir, const std::string& name) override;
+  bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
   int finish() override;
 
  private:

@@ -1,5 +1,6 @@
 // Info mode: one report line for each word, "not a picture" for anything
-// that is none or cannot be read.
+// that is none or cannot be read; a name that is not a regular file is
+// said on standard error with its reason.
 #pragma once
 
 #include "core/report.h"
@@ -8,7 +9,7 @@
 class InfoJob final : public Job {
  public:
   explicit InfoJob(Console& console) : console_(console) {}
-  bool picture(PictureDirectory* dir, const std::string& name) override;
+  bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
   int finish() override { return 0; }
 
  private:

@@ -15,9 +15,10 @@
 class Job {
  public:
   virtual ~Job() = default;
-  // The word `name` of `dir` (null: the directory could not be opened).
-  // False when the run must end here.
-  virtual bool picture(PictureDirectory* dir, const std::string& name) = 0;
+  // The file `name` of `dir` (null: the directory could not be opened),
+  // which the command line gave as `word`. False when the run must end
+  // here.
+  virtual bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) = 0;
   // Ends the run: its exit code.
   virtual int finish() = 0;
 };
@@ -33,9 +34,12 @@ std::unique_ptr<Job> start_job(const Options& options, Console& console, int* ex
 // a picture. A file that is there but cannot be read (no permission, locked
 // by another program) is said with the system's reason, and so is, for each
 // of its words, a directory removed or made unreadable since it was opened;
-// missing files, directories and devices are passed over as no pictures.
-bool read_picture(PictureDirectory& dir, const std::string& name, FileEntry& entry,
-                  platform::ReadBuffer& buffer, Console& console, PictureFacts* facts = nullptr);
+// a name that is not a regular file (a directory, a FIFO, a socket, a
+// device) is said as `word` with its reason; missing files are passed over
+// as no pictures.
+bool read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
+                  FileEntry& entry, platform::ReadBuffer& buffer, Console& console,
+                  PictureFacts* facts = nullptr);
 
 // The counter file that the options name.
 CounterSettings counter_settings(const Options& options);

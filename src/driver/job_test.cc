@@ -80,7 +80,7 @@ TEST_F(JobTest, RenamePlansEachNameFromTheCounterFile) {
   ASSERT_EQ(job.start(dir, platform::Result::done()), 0);
   PictureDirectory here("", dir);
   for (const char* name : {"a.png", "notes.txt", "P000009.png", "missing.png", "b.png"})
-    EXPECT_TRUE(job.picture(&here, name)) << name;
+    EXPECT_TRUE(job.picture(&here, name, name)) << name;
   EXPECT_EQ(job.finish(), 0);
   // The taken name costs its number: the count is saved before the rename.
   EXPECT_EQ(o.out_text(), "[a.png]->[P000005.png] [b.png]->[P000006.png] ");
@@ -105,10 +105,10 @@ TEST_F(JobTest, RenameRecordsEachRenameInTheUndoFileFirst) {
   PictureDirectory there("sub", sub);
   // The undo line cannot be written: the picture keeps its name.
   start->fail_changes(1, ENOSPC, true);
-  EXPECT_TRUE(job.picture(&there, "a.png"));
+  EXPECT_TRUE(job.picture(&there, "a.png", "a.png"));
   EXPECT_TRUE(sub->exists("a.png"));
   start->fail_changes(0, 0);
-  EXPECT_TRUE(job.picture(&there, "a.png"));
+  EXPECT_TRUE(job.picture(&there, "a.png", "a.png"));
   EXPECT_EQ(job.finish(), 0);
   EXPECT_EQ(sub->names(), (std::vector<std::string>{"P000002.png", "diziv.CNT"}));
   const std::string lines = start->read(undo);
@@ -152,9 +152,9 @@ TEST_F(JobTest, ADirectoryGoneMeanwhileIsSaidForEachRemainingWord) {
     PictureDirectory here("sub", sub);
     PictureDirectory there("other", other);
     sub->break_with(c.error);
-    EXPECT_TRUE(job->picture(&here, "b.png"));
-    EXPECT_TRUE(job->picture(&here, "c.png"));
-    EXPECT_TRUE(job->picture(&there, "d.png"));
+    EXPECT_TRUE(job->picture(&here, "b.png", "b.png"));
+    EXPECT_TRUE(job->picture(&here, "c.png", "c.png"));
+    EXPECT_TRUE(job->picture(&there, "d.png", "d.png"));
     EXPECT_EQ(job->finish(), 0);
     sub->break_with(0);
     const std::string said = "sub: " + platform::failure(c.error).text + "\n";

@@ -72,7 +72,7 @@ int run_program(ArgumentList args) {
   for (std::string_view word : files.names()) {
     std::string dir, file;
     platform::split_path(word, options.name_encoding, &dir, &file);
-    if (!job->picture(walk.enter(dir), file)) break;
+    if (!job->picture(walk.enter(dir), file, std::string(word))) break;
   }
   exit_code = job->finish();
   console.flush();

@@ -46,9 +46,10 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
   return 0;
 }
 
-bool RenameJob::picture(PictureDirectory* dir, const std::string& name) {
+bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   PictureFacts facts;
-  if (dir == nullptr || !read_picture(*dir, name, entry_, buffer_, console_, &facts)) return true;
+  if (dir == nullptr || !read_picture(*dir, name, word, entry_, buffer_, console_, &facts))
+    return true;
   use_picture_date(entry_, facts, date_source_);
   CounterFile& counter = dir->counter(counter_);
   TemplateChoice choice;

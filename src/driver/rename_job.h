@@ -20,7 +20,7 @@ class RenameJob final : public Job {
   // undo file there. The exit code that ends the run, or 0.
   int start(const std::shared_ptr<platform::Directory>& start_dir, const platform::Result& opened);
 
-  bool picture(PictureDirectory* dir, const std::string& name) override;
+  bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
   int finish() override;
 
  private:

@@ -7,8 +7,8 @@ RestoreJob::RestoreJob(const Options& options, Console& console)
   if (counter_.name_template) f_template_ = *counter_.name_template;
 }
 
-bool RestoreJob::picture(PictureDirectory* dir, const std::string& name) {
-  if (dir == nullptr || !read_picture(*dir, name, entry_, buffer_, console_)) return true;
+bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
+  if (dir == nullptr || !read_picture(*dir, name, word, entry_, buffer_, console_)) return true;
   // The -f template, then the last one of the counter file.
   TemplateChoice choice;
   choice.first = f_template_;

@@ -7,7 +7,7 @@
 class RestoreJob final : public Job {
  public:
   RestoreJob(const Options& options, Console& console);
-  bool picture(PictureDirectory* dir, const std::string& name) override;
+  bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
   int finish() override { return 0; }
 
  private:

@@ -36,6 +36,15 @@ inline bool is_exists_error(const Result& r) { return r.error == EEXIST; }
 // another program (both systems give the C library's error numbers).
 inline bool is_unreadable_error(const Result& r) { return r.error == EACCES || r.error == EPERM; }
 
+// The program's own reasons for not reading a name, beyond the system's
+// error numbers (which are positive). A directory is the system's EISDIR.
+inline constexpr int NOT_REGULAR_FILE = -1;  // a FIFO, a socket, a device
+inline Result not_regular_file() { return Result{NOT_REGULAR_FILE, "not a regular file"}; }
+// A name that is not a regular file (a directory included): said, never read.
+inline bool is_not_regular_error(const Result& r) {
+  return r.error == EISDIR || r.error == NOT_REGULAR_FILE;
+}
+
 // Status of a file looked up by name.
 struct FileStatus {
   bool exists = false;
@@ -94,7 +103,10 @@ class Directory {
   // else, also a dangling symbolic link).
   virtual bool exists(const std::string& name) = 0;
 
-  // Opens a regular file for reading into `file` (InputFile::open).
+  // Opens a regular file for reading into `file` (InputFile::open). The
+  // name is looked up first and opened only when it is a regular file, so
+  // that a FIFO, a socket or a device is never opened nor waited on:
+  // EISDIR for a directory, not_regular_file() for the others.
   virtual Result open_input(const std::string& name, InputFile* file, FileStatus* status,
                             ReadBuffer* buffer) = 0;
   // Reads a whole regular file into `out` (cleared first). Fails for

@@ -144,35 +144,21 @@ class PosixDirectory final : public Directory {
                     ReadBuffer* buffer) override {
     file->close();
     *status = FileStatus{};
-    // Non-blocking, so that a pipe put in a file's place never hangs the run.
-    int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return last_error();
+    int fd;
     struct stat sb;
-    if (::fstat(fd, &sb) != 0) {
-      Result r = last_error();
-      ::close(fd);
+    if (Result r = open_regular(name, &fd, &sb); !r.ok()) {
+      if (is_not_regular_error(r)) fill_status(sb, status);
       return r;
     }
     fill_status(sb, status);
-    if (!S_ISREG(sb.st_mode)) {
-      ::close(fd);
-      return failure(EISDIR);
-    }
     return file->adopt(fd, static_cast<size_t>(sb.st_size), buffer);
   }
 
   Result read_file(const std::string& name, std::string* out) override {
     out->clear();
-    int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return last_error();
+    int fd;
     struct stat sb;
-    Result r = ::fstat(fd, &sb) != 0 ? last_error()
-               : S_ISREG(sb.st_mode) ? Result::done()
-                                     : failure(EISDIR);
-    if (!r.ok()) {
-      ::close(fd);
-      return r;
-    }
+    if (Result r = open_regular(name, &fd, &sb); !r.ok()) return r;
     out->reserve(static_cast<size_t>(sb.st_size));
     char buf[16384];
     for (;;) {
@@ -296,6 +282,33 @@ class PosixDirectory final : public Directory {
   }
 
  private:
+  // Opens `name` for reading when it is a regular file: looked up first, so
+  // that a FIFO, a socket or a device is never opened (an open could wait
+  // or act on a device), then opened without waiting and checked again on
+  // the descriptor, which must be the file that was looked up. `*sb` is the
+  // status seen, also for a name that is not a regular file.
+  Result open_regular(const std::string& name, int* fd, struct stat* sb) {
+    *fd = -1;
+    if (::fstatat(fd_, name.c_str(), sb, 0) != 0) return last_error();
+    if (S_ISDIR(sb->st_mode)) return failure(EISDIR);
+    if (!S_ISREG(sb->st_mode)) return not_regular_file();
+    struct stat seen = *sb;
+    int opened = ::openat(fd_, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0) return last_error();
+    if (::fstat(opened, sb) != 0) {
+      Result r = last_error();
+      ::close(opened);
+      return r;
+    }
+    if (!S_ISREG(sb->st_mode) || sb->st_dev != seen.st_dev || sb->st_ino != seen.st_ino) {
+      // Replaced between the look-up and the open.
+      ::close(opened);
+      return S_ISDIR(sb->st_mode) ? failure(EISDIR) : not_regular_file();
+    }
+    *fd = opened;
+    return Result::done();
+  }
+
   int fd_;
   DirectoryId id_;
 };

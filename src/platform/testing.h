@@ -70,6 +70,10 @@ bool exists(const std::string& path);
 // has no named pipes in the file system).
 bool make_fifo(const std::string& path);
 
+// Creates a socket bound to `path` (left open: nothing listens on it);
+// false where the system has none in the file system.
+bool make_socket(const std::string& path);
+
 // Creates one directory, its name taken as the system's bytes.
 bool make_directory(const std::string& path);
 

@@ -123,6 +123,8 @@ bool exists(const std::string& path) {
 
 bool make_fifo(const std::string&) { return false; }
 
+bool make_socket(const std::string&) { return false; }
+
 bool make_directory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
 
 std::vector<std::string> list_dir(const std::string& dir) {
