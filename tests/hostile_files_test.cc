@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,4 +89,75 @@ TEST(HostileFiles, FifoSocketAndDeviceAreSaidNeverWaitedOn) {
   EXPECT_EQ(renamed.err, said + device + "\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"P000001.png", "diziv.CNT", "p.jpg", "s.jpg",
                                                   "zuveve.html"}));
+}
+
+namespace {
+
+// Makes `link` a symbolic link to `target`; false where the system does not
+// let this process make one.
+bool make_symlink(const std::string& target, const std::string& link) {
+  std::error_code error;
+  std::filesystem::create_symlink(target, link, error);
+  return !error;
+}
+
+}  // namespace
+
+// The modes that rename never act through a link: a picture that is a link
+// (to a picture elsewhere, to nothing, to a system file) is passed over with
+// a message naming it, the link and its target as they were. Info and Html
+// still read pictures through links.
+TEST(HostileFiles, RenameAndRestoreNeverActThroughALink) {
+  ScratchDir dir, elsewhere;
+  const std::string png = tiny_png(3, 2);
+  elsewhere.write("target.png", png);
+  const std::string target = elsewhere.path() + "/target.png";
+  ASSERT_TRUE(platform::testing::set_file_time(target, 1015338607));
+  if (!make_symlink(target, dir.path() + "/link.png"))
+    GTEST_SKIP() << "symbolic links need a privilege that this Windows account lacks";
+  ASSERT_TRUE(make_symlink(target, dir.path() + "/P000009.png"));
+  ASSERT_TRUE(make_symlink("nowhere.png", dir.path() + "/dangling.png"));
+  dir.write("a.png", tiny_png(2, 2));
+  const auto mode = std::filesystem::status(target).permissions();
+  const auto time = std::filesystem::last_write_time(target);
+
+  ProgramResult renamed =
+      run_utc("diziv", {"-f", "P%n", "link.png", "dangling.png", "a.png"}, dir.path());
+  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.out, "[a.png]->[P000001.png] ");
+  EXPECT_EQ(renamed.err, "link.png: a link, not followed\ndangling.png: a link, not followed\n\n");
+
+  ProgramResult restored = run_utc("diziv", {"-r", "-f", "P%n", "P000009.png"}, dir.path());
+  EXPECT_EQ(restored.out, "");
+  EXPECT_EQ(restored.err, "P000009.png: a link, not followed\n");
+
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"P000001.png", "P000009.png", "dangling.png",
+                                                  "diziv.CNT", "link.png"}));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/link.png"));
+  EXPECT_EQ(elsewhere.list(), std::vector<std::string>{"target.png"});
+  EXPECT_EQ(elsewhere.read("target.png"), png);
+  EXPECT_EQ(std::filesystem::status(target).permissions(), mode);
+  EXPECT_EQ(std::filesystem::last_write_time(target), time);
+
+  // Info and Html read the picture through the link, as before.
+  ProgramResult info = run_utc("zarizo", {"link.png", "dangling.png"}, dir.path());
+  EXPECT_EQ(info.out, png_line("link.png", 3, 2) + "dangling.png:\t " +
+                          sjis("画像ファイルではありません．") + "\n");
+  EXPECT_EQ(info.err, "");
+  ProgramResult page = run_utc("zuveve", {"link.png"}, dir.path());
+  EXPECT_EQ(page.exit_code, 0);
+  EXPECT_EQ(page.err, "");
+  EXPECT_NE(dir.read("zuveve.html").find("link.png"), std::string::npos);
+}
+
+// A system link named as the picture: "diziv /dev/stdin" with a picture on
+// standard input reads nothing through the link and renames nothing.
+TEST(HostileFiles, SystemLinkIsNotRenamed) {
+  if (platform::testing::is_windows()) GTEST_SKIP() << "Windows has no /dev/stdin";
+  ScratchDir dir;
+  ProgramResult r =
+      run_program_as("diziv", {"-f", "P%n", "/dev/stdin"}, dir.path(), tiny_png(2, 2));
+  EXPECT_EQ(r.err, "/dev/stdin: a link, not followed\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(platform::testing::exists("/dev/stdin"));
 }

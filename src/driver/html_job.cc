@@ -8,7 +8,9 @@ HtmlJob::HtmlJob(const Options& options, Console& console)
       page_(options.page_file_name, options.program_name) {}
 
 bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
-  if (dir == nullptr || !read_picture(*dir, name, word, entry_, buffer_, console_)) return true;
+  if (dir == nullptr ||
+      !read_picture(*dir, name, word, platform::Links::Follow, entry_, buffer_, console_))
+    return true;
   // A name that a template made shows the base name embedded in it.
   TemplateMatch match = dir->counter(counter_).fits(entry_.name, TemplateChoice{});
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;

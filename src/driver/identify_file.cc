@@ -5,10 +5,10 @@
 
 bool fill_file_entry(FileEntry& entry, platform::Directory& dir, const std::string& name,
                      Report* report, platform::ReadBuffer& buffer, platform::Result* open_error,
-                     PictureFacts* facts) {
+                     PictureFacts* facts, platform::Links links) {
   platform::InputFile file;
   platform::FileStatus st;
-  if (platform::Result r = file.open(dir, name, &st, &buffer); !r.ok()) {
+  if (platform::Result r = file.open(dir, name, &st, &buffer, links); !r.ok()) {
     entry = FileEntry{};
     entry.name = name;
     if (open_error != nullptr) *open_error = r;

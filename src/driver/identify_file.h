@@ -15,10 +15,11 @@
 // recognised. `report` (may be null) receives the report line, and the
 // readers examine what it shows; `facts` (may be null) receives what the
 // reader found. When the file cannot be opened, `open_error` (may be null)
-// says why.
+// says why. `links`: whether a link is read through to its file.
 bool fill_file_entry(FileEntry& entry, platform::Directory& dir, const std::string& name,
                      Report* report, platform::ReadBuffer& buffer,
-                     platform::Result* open_error = nullptr, PictureFacts* facts = nullptr);
+                     platform::Result* open_error = nullptr, PictureFacts* facts = nullptr,
+                     platform::Links links = platform::Links::Follow);
 
 // The same for a file already opened, whose status is `st`. Should the
 // file be cut short while it is read, the entry and the report (cleared)

@@ -25,14 +25,15 @@ std::unique_ptr<Job> start_job(const Options& options, Console& console, int* ex
 }
 
 bool read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
-                  FileEntry& entry, platform::ReadBuffer& buffer, Console& console,
-                  PictureFacts* facts) {
+                  platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
+                  Console& console, PictureFacts* facts) {
   platform::Result open_error;
-  if (fill_file_entry(entry, dir.files(), name, nullptr, buffer, &open_error, facts)) return true;
+  if (fill_file_entry(entry, dir.files(), name, nullptr, buffer, &open_error, facts, links))
+    return true;
   if (open_error.ok()) return false;  // read, but no picture
   if (platform::Result gone = dir.files().usable(); !gone.ok()) {
     console.err(messages::name_error(dir.shown_name(), gone.text));
-  } else if (platform::is_not_regular_error(open_error)) {
+  } else if (platform::is_refused_error(open_error)) {
     console.err(messages::name_error(word, open_error.text));
   } else if (platform::is_unreadable_error(open_error)) {
     console.err(messages::name_error(name, open_error.text));

@@ -35,11 +35,12 @@ std::unique_ptr<Job> start_job(const Options& options, Console& console, int* ex
 // by another program) is said with the system's reason, and so is, for each
 // of its words, a directory removed or made unreadable since it was opened;
 // a name that is not a regular file (a directory, a FIFO, a socket, a
-// device) is said as `word` with its reason; missing files are passed over
+// device), a link that `links` refuses and a file replaced while it was
+// opened are said as `word` with the reason; missing files are passed over
 // as no pictures.
 bool read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
-                  FileEntry& entry, platform::ReadBuffer& buffer, Console& console,
-                  PictureFacts* facts = nullptr);
+                  platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
+                  Console& console, PictureFacts* facts = nullptr);
 
 // The counter file that the options name.
 CounterSettings counter_settings(const Options& options);

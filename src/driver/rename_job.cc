@@ -48,7 +48,8 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
 
 bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   PictureFacts facts;
-  if (dir == nullptr || !read_picture(*dir, name, word, entry_, buffer_, console_, &facts))
+  if (dir == nullptr ||
+      !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_, &facts))
     return true;
   use_picture_date(entry_, facts, date_source_);
   CounterFile& counter = dir->counter(counter_);

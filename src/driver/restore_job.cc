@@ -8,7 +8,9 @@ RestoreJob::RestoreJob(const Options& options, Console& console)
 }
 
 bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
-  if (dir == nullptr || !read_picture(*dir, name, word, entry_, buffer_, console_)) return true;
+  if (dir == nullptr ||
+      !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_))
+    return true;
   // The -f template, then the last one of the counter file.
   TemplateChoice choice;
   choice.first = f_template_;

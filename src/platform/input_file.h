@@ -46,9 +46,10 @@ class InputFile {
   // Opens a regular file of `dir` and makes its bytes available, reading a
   // small one into `buffer` (which must outlive the use of the bytes);
   // fills `status`. Fails for anything else (directories, pipes: never
-  // waited on).
-  Result open(Directory& dir, const std::string& name, FileStatus* status, ReadBuffer* buffer) {
-    return dir.open_input(name, this, status, buffer);
+  // waited on), and for a link unless `links` follows it.
+  Result open(Directory& dir, const std::string& name, FileStatus* status, ReadBuffer* buffer,
+              Links links = Links::Follow) {
+    return dir.open_input(name, links, this, status, buffer);
   }
   void close();
 

@@ -127,8 +127,8 @@ bool MemoryDirectory::exists(const std::string& name) {
   return find(name, &r) != nullptr;
 }
 
-Result MemoryDirectory::open_input(const std::string& name, InputFile* file, FileStatus* status,
-                                   ReadBuffer*) {
+Result MemoryDirectory::open_input(const std::string& name, Links, InputFile* file,
+                                   FileStatus* status, ReadBuffer*) {
   file->close();
   *status = this->status(name);
   Result r;

@@ -55,7 +55,7 @@ class MemoryDirectory final : public Directory {
   Result usable() override;
   FileStatus status(const std::string& name) override;
   bool exists(const std::string& name) override;
-  Result open_input(const std::string& name, InputFile* file, FileStatus* status,
+  Result open_input(const std::string& name, Links links, InputFile* file, FileStatus* status,
                     ReadBuffer* buffer) override;
   Result read_file(const std::string& name, std::string* out) override;
   Result create_new(const std::string& name, std::unique_ptr<OutputFile>* file) override;

@@ -40,10 +40,26 @@ inline bool is_unreadable_error(const Result& r) { return r.error == EACCES || r
 // error numbers (which are positive). A directory is the system's EISDIR.
 inline constexpr int NOT_REGULAR_FILE = -1;  // a FIFO, a socket, a device
 inline Result not_regular_file() { return Result{NOT_REGULAR_FILE, "not a regular file"}; }
-// A name that is not a regular file (a directory included): said, never read.
-inline bool is_not_regular_error(const Result& r) {
-  return r.error == EISDIR || r.error == NOT_REGULAR_FILE;
+// A link where the program does not follow links.
+inline constexpr int LINK_NOT_FOLLOWED = -2;
+inline Result link_not_followed() { return Result{LINK_NOT_FOLLOWED, "a link, not followed"}; }
+// A name that became another file between its look-up and its opening.
+inline constexpr int FILE_REPLACED = -3;
+inline Result file_replaced() { return Result{FILE_REPLACED, "replaced while it was opened"}; }
+// A name that the program refuses to read: no regular file (a directory
+// included), a link not followed, a file replaced while it was opened.
+// Said, never read.
+inline bool is_refused_error(const Result& r) {
+  return r.error == EISDIR || r.error == NOT_REGULAR_FILE || r.error == LINK_NOT_FOLLOWED ||
+         r.error == FILE_REPLACED;
 }
+
+// Whether a name that is a link is followed to its file: a picture is read
+// through a link only by the modes that change nothing (Info, Html); the
+// modes that rename never act through one. Only links that name another
+// place count (POSIX symbolic links; on Windows symbolic links, junctions
+// and mount points, not the reparse points of files kept elsewhere).
+enum class Links { Follow, Refuse };
 
 // Status of a file looked up by name.
 struct FileStatus {
@@ -106,9 +122,11 @@ class Directory {
   // Opens a regular file for reading into `file` (InputFile::open). The
   // name is looked up first and opened only when it is a regular file, so
   // that a FIFO, a socket or a device is never opened nor waited on:
-  // EISDIR for a directory, not_regular_file() for the others.
-  virtual Result open_input(const std::string& name, InputFile* file, FileStatus* status,
-                            ReadBuffer* buffer) = 0;
+  // EISDIR for a directory, not_regular_file() for the others,
+  // link_not_followed() for a link with Links::Refuse, file_replaced() when
+  // the file opened is not the one looked up.
+  virtual Result open_input(const std::string& name, Links links, InputFile* file,
+                            FileStatus* status, ReadBuffer* buffer) = 0;
   // Reads a whole regular file into `out` (cleared first). Fails for
   // anything that is not a regular file, without waiting on pipes.
   virtual Result read_file(const std::string& name, std::string* out) = 0;
@@ -130,8 +148,10 @@ class Directory {
   virtual Result remove_file(const std::string& name) = 0;
 
   // Read-only attribute: clearing gives the owner write permission back.
+  // Set on the file of that name, never through a link.
   virtual Result set_writable(const std::string& name, bool writable) = 0;
-  // Sets the last-modification (and access) time of a file.
+  // Sets the last-modification (and access) time of a file, never through
+  // a link.
   virtual Result set_modified_time(const std::string& name, std::time_t when) = 0;
   // Gives `target` the permission bits of `model` and, where the process
   // may (run as root), its owner and group.

@@ -140,14 +140,14 @@ class PosixDirectory final : public Directory {
     return ::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0;
   }
 
-  Result open_input(const std::string& name, InputFile* file, FileStatus* status,
+  Result open_input(const std::string& name, Links links, InputFile* file, FileStatus* status,
                     ReadBuffer* buffer) override {
     file->close();
     *status = FileStatus{};
     int fd;
     struct stat sb;
-    if (Result r = open_regular(name, &fd, &sb); !r.ok()) {
-      if (is_not_regular_error(r)) fill_status(sb, status);
+    if (Result r = open_regular(name, links, &fd, &sb); !r.ok()) {
+      if (is_refused_error(r)) fill_status(sb, status);
       return r;
     }
     fill_status(sb, status);
@@ -158,7 +158,7 @@ class PosixDirectory final : public Directory {
     out->clear();
     int fd;
     struct stat sb;
-    if (Result r = open_regular(name, &fd, &sb); !r.ok()) return r;
+    if (Result r = open_regular(name, Links::Refuse, &fd, &sb); !r.ok()) return r;
     out->reserve(static_cast<size_t>(sb.st_size));
     char buf[16384];
     for (;;) {
@@ -230,11 +230,17 @@ class PosixDirectory final : public Directory {
   }
 
   Result set_writable(const std::string& name, bool writable) override {
+    int fd;
+    if (Result r = open_no_follow(name, &fd); !r.ok()) return r;
     struct stat sb;
-    if (::fstatat(fd_, name.c_str(), &sb, 0) != 0) return last_error();
-    mode_t mode = sb.st_mode & 07777;
-    mode = writable ? (mode | S_IWUSR) : (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
-    return check(::fchmodat(fd_, name.c_str(), mode, 0));
+    Result r = check(::fstat(fd, &sb));
+    if (r.ok()) {
+      mode_t mode = sb.st_mode & 07777;
+      mode = writable ? (mode | S_IWUSR) : (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+      r = check(::fchmod(fd, mode));
+    }
+    ::close(fd);
+    return r;
   }
 
   Result set_modified_time(const std::string& name, std::time_t when) override {
@@ -244,7 +250,10 @@ class PosixDirectory final : public Directory {
     times[1] = times[0];
     if (int err = fault::before_change()) return failure(err);
     fault::Scope after;
-    return check(::utimensat(fd_, name.c_str(), times, 0));
+    struct stat sb;
+    if (::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) return last_error();
+    if (S_ISLNK(sb.st_mode)) return link_not_followed();
+    return check(::utimensat(fd_, name.c_str(), times, AT_SYMLINK_NOFOLLOW));
   }
 
   Result copy_permissions(const std::string& model, const std::string& target) override {
@@ -285,28 +294,40 @@ class PosixDirectory final : public Directory {
   // Opens `name` for reading when it is a regular file: looked up first, so
   // that a FIFO, a socket or a device is never opened (an open could wait
   // or act on a device), then opened without waiting and checked again on
-  // the descriptor, which must be the file that was looked up. `*sb` is the
-  // status seen, also for a name that is not a regular file.
-  Result open_regular(const std::string& name, int* fd, struct stat* sb) {
+  // the descriptor, which must be the file that was looked up. With
+  // Links::Refuse, a link is neither looked through nor opened through.
+  // `*sb` is the status seen, also for a name that is not a regular file.
+  Result open_regular(const std::string& name, Links links, int* fd, struct stat* sb) {
     *fd = -1;
-    if (::fstatat(fd_, name.c_str(), sb, 0) != 0) return last_error();
+    const bool follow = links == Links::Follow;
+    if (::fstatat(fd_, name.c_str(), sb, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+      return last_error();
+    if (S_ISLNK(sb->st_mode)) return link_not_followed();
     if (S_ISDIR(sb->st_mode)) return failure(EISDIR);
     if (!S_ISREG(sb->st_mode)) return not_regular_file();
     struct stat seen = *sb;
-    int opened = ::openat(fd_, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (opened < 0) return last_error();
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
+    int opened = ::openat(fd_, name.c_str(), flags);
+    if (opened < 0) return errno == ELOOP && !follow ? link_not_followed() : last_error();
     if (::fstat(opened, sb) != 0) {
       Result r = last_error();
       ::close(opened);
       return r;
     }
     if (!S_ISREG(sb->st_mode) || sb->st_dev != seen.st_dev || sb->st_ino != seen.st_ino) {
-      // Replaced between the look-up and the open.
       ::close(opened);
-      return S_ISDIR(sb->st_mode) ? failure(EISDIR) : not_regular_file();
+      return file_replaced();
     }
     *fd = opened;
     return Result::done();
+  }
+
+  // Opens the file `name` itself, never through a link, to change its
+  // attributes by its descriptor.
+  Result open_no_follow(const std::string& name, int* fd) {
+    *fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (*fd >= 0) return Result::done();
+    return errno == ELOOP ? link_not_followed() : last_error();
   }
 
   int fd_;

@@ -198,3 +198,35 @@ TEST_F(InScratchDir, NamesAreFoundInTheDirectoryWhereverItMoves) {
   EXPECT_EQ(r.text, std::strerror(ENOENT));
   EXPECT_FALSE(b->create_new("z", &file).ok());
 }
+
+// A link is read through only where the caller follows links; the time and
+// the write bits are never set through one, and the file it names keeps
+// them.
+TEST_F(InScratchDir, LinksAreFollowedOnlyForReading) {
+  write("file", "bytes");
+  ASSERT_EQ(chmod(path("file").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("file", path("link").c_str()), 0);
+  struct stat before;
+  ASSERT_EQ(stat(path("file").c_str(), &before), 0);
+  platform::ReadBuffer buffer;
+  platform::InputFile file;
+  platform::FileStatus st;
+  ASSERT_TRUE(file.open(*files_, "link", &st, &buffer, platform::Links::Follow).ok());
+  EXPECT_EQ(file.size(), 5u);
+  EXPECT_EQ(file.open(*files_, "link", &st, &buffer, platform::Links::Refuse).error,
+            platform::LINK_NOT_FOLLOWED);
+  std::string bytes;
+  EXPECT_EQ(files_->read_file("link", &bytes).error, platform::LINK_NOT_FOLLOWED);
+  EXPECT_EQ(files_->set_modified_time("link", 1015338607).error, platform::LINK_NOT_FOLLOWED);
+  EXPECT_EQ(files_->set_writable("link", false).error, platform::LINK_NOT_FOLLOWED);
+  struct stat after;
+  ASSERT_EQ(stat(path("file").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_mtime, before.st_mtime);
+  // The file itself takes both.
+  EXPECT_TRUE(files_->set_modified_time("file", 1015338607).ok());
+  EXPECT_TRUE(files_->set_writable("file", false).ok());
+  ASSERT_EQ(stat(path("file").c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtime, 1015338607);
+  EXPECT_EQ(after.st_mode & 07777, 0444u);
+}

@@ -269,13 +269,13 @@ class Win32Directory final : public Directory {
     return GetFileAttributesW(at(name).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
-  Result open_input(const std::string& name, InputFile* file, FileStatus* status,
+  Result open_input(const std::string& name, Links links, InputFile* file, FileStatus* status,
                     ReadBuffer* buffer) override {
     file->close();
     *status = FileStatus{};
     HANDLE h;
     BY_HANDLE_FILE_INFORMATION info;
-    if (Result r = open_regular(name, &h, &info); !r.ok()) return r;
+    if (Result r = open_regular(name, links, &h, &info); !r.ok()) return r;
     fill_status(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime,
                 status);
     if (!status->regular) {
@@ -289,7 +289,7 @@ class Win32Directory final : public Directory {
     out->clear();
     HANDLE h;
     BY_HANDLE_FILE_INFORMATION info;
-    if (Result r = open_regular(name, &h, &info); !r.ok()) return r;
+    if (Result r = open_regular(name, Links::Refuse, &h, &info); !r.ok()) return r;
     Result r;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) r = failure(EISDIR);
     char buf[16384];
@@ -378,10 +378,16 @@ class Win32Directory final : public Directory {
   Result set_modified_time(const std::string& name, std::time_t when) override {
     // The DOS date and time keep even seconds only.
     when -= ((when % 2) + 2) % 2;
-    HANDLE h = CreateFileW(at(name).c_str(), FILE_WRITE_ATTRIBUTES,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h =
+        CreateFileW(at(name).c_str(), FILE_WRITE_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return last_error();
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(h, &info) && is_link(h, info.dwFileAttributes)) {
+      CloseHandle(h);
+      return link_not_followed();
+    }
     FILETIME ft = to_filetime(when);
     if (int err = fault::before_change()) {
       CloseHandle(h);
@@ -433,20 +439,39 @@ class Win32Directory final : public Directory {
   // Opens an existing file for reading; a device name is refused before
   // the system sees it (opening CON would wait for the keyboard), and so is
   // anything that is not a file on a disk.
-  Result open_regular(const std::string& name, HANDLE* out, BY_HANDLE_FILE_INFORMATION* info) {
+  // With Links::Refuse the name itself is opened, and one that is a link
+  // to another place (a name surrogate: symbolic link, junction, mount
+  // point) is refused; other reparse points (files kept elsewhere, such as
+  // cloud or deduplicated files) are ordinary files.
+  Result open_regular(const std::string& name, Links links, HANDLE* out,
+                      BY_HANDLE_FILE_INFORMATION* info) {
     *out = INVALID_HANDLE_VALUE;
     if (is_device_name(file_part(name, name_encoding())))
       return system_failure(ERROR_FILE_NOT_FOUND);
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
+    if (links == Links::Refuse) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE h = CreateFileW(at(name).c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                           OPEN_EXISTING, flags, nullptr);
     if (h == INVALID_HANDLE_VALUE) return last_error();
     if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, info)) {
       CloseHandle(h);
       return system_failure(ERROR_FILE_NOT_FOUND);
     }
+    if (links == Links::Refuse && is_link(h, info->dwFileAttributes)) {
+      CloseHandle(h);
+      return link_not_followed();
+    }
     *out = h;
     return Result::done();
+  }
+
+  // Whether an open file is a link to another place.
+  static bool is_link(HANDLE h, DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+    FILE_ATTRIBUTE_TAG_INFO tag;
+    if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag)) return true;
+    return IsReparseTagNameSurrogate(tag.ReparseTag);
   }
 
   std::wstring whole_;  // without "\\?\"
