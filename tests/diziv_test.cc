@@ -2,6 +2,8 @@
 // the counter file and the undo file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -258,16 +260,17 @@ TEST_F(Diziv, UndoFileOfAnEarlierRunIsNeverReplaced) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(Diziv, UnwritableCounterFileLeavesTheRenamesDone) {
-  // A directory stands where the counter file would be.
+TEST_F(Diziv, CounterFileThatIsADirectoryPassesTheDirectoryOver) {
+  // A directory stands where the counter file would be: no count can be
+  // kept there, so no picture of that directory is renamed.
   dir_.write("diziv.CNT/keep", "x");
   picture("a.png");
   picture("b.png");
   ProgramResult r = diziv({"-f", "P%n", "a.png", "b.png"});
   EXPECT_EQ(r.exit_code, 0);
-  // Unsaved, the count goes on in memory for the rest of the run.
-  EXPECT_EQ(r.out, "[a.png]->[P000001.png] [b.png]->[P000002.png] ");
-  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"P000001.png", "P000002.png", "diziv.CNT"}));
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "diziv.CNT: " + std::string(std::strerror(EISDIR)) + "\n");
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"a.png", "b.png", "diziv.CNT"}));
   EXPECT_TRUE(std::filesystem::is_directory(dir_.path() + "/diziv.CNT"));
 }
 

@@ -161,3 +161,79 @@ TEST(HostileFiles, SystemLinkIsNotRenamed) {
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(platform::testing::exists("/dev/stdin"));
 }
+
+// A counter file that is a link (to a key elsewhere, to nothing) is never
+// read through nor written: said once for its directory, whose pictures
+// keep their names; Info and Html take it as absent.
+TEST(HostileFiles, CounterFileThatIsALinkPassesTheDirectoryOver) {
+  ScratchDir dir, elsewhere;
+  elsewhere.write("key", "\"%b-SECRET%n.%e\"\t000041\r\n");
+  dir.write("a.png", tiny_png(2, 2));
+  dir.write("b.png", tiny_png(3, 3));
+  dir.write("sub/c.png", tiny_png(4, 4));
+  if (!make_symlink(elsewhere.path() + "/key", dir.path() + "/diziv.CNT"))
+    GTEST_SKIP() << "symbolic links need a privilege that this Windows account lacks";
+  ASSERT_TRUE(make_symlink("nowhere", dir.path() + "/sub/diziv.CNT"));
+
+  ProgramResult renamed = run_utc("diziv", {"a.png", "b.png", "sub/c.png"}, dir.path());
+  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.out, "");
+  EXPECT_EQ(renamed.err, "diziv.CNT: a link, not followed\nsub/diziv.CNT: a link, not followed\n");
+  ProgramResult restored = run_utc("diziv", {"-r", "a.png"}, dir.path());
+  EXPECT_EQ(restored.err, "diziv.CNT: a link, not followed\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "b.png", "diziv.CNT", "sub"}));
+  EXPECT_EQ(elsewhere.list(), std::vector<std::string>{"key"});
+  EXPECT_EQ(elsewhere.read("key"), "\"%b-SECRET%n.%e\"\t000041\r\n");
+
+  ProgramResult page = run_utc("zuveve", {"a.png"}, dir.path());
+  EXPECT_EQ(page.exit_code, 0);
+  EXPECT_EQ(page.err, "");
+  EXPECT_NE(dir.read("zuveve.html").find("ALT=\"a.png\""), std::string::npos);
+}
+
+// A counter file that is a FIFO is never waited on.
+TEST(HostileFiles, CounterFileThatIsAFifoPassesTheDirectoryOver) {
+  ScratchDir dir;
+  if (!platform::testing::make_fifo(dir.path() + "/diziv.CNT"))
+    GTEST_SKIP() << "Windows has no FIFOs in the file system";
+  dir.write("a.png", tiny_png(2, 2));
+  ProgramResult renamed = run_utc("diziv", {"a.png"}, dir.path());
+  EXPECT_EQ(renamed.out, "");
+  EXPECT_EQ(renamed.err, "diziv.CNT: not a regular file\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "diziv.CNT"}));
+}
+
+// A counter file with a second name elsewhere is replaced by a file of its
+// own, never written in place: the other name keeps its bytes.
+TEST(HostileFiles, HardLinkedCounterFileIsRewrittenNotWrittenInPlace) {
+  ScratchDir dir, elsewhere;
+  const std::string counter = "\"P%n.%e\"\t\"-\"\t000004\t\r\n";
+  elsewhere.write("other", counter);
+  std::error_code error;
+  std::filesystem::create_hard_link(elsewhere.path() + "/other", dir.path() + "/diziv.CNT", error);
+  if (error) GTEST_SKIP() << "no hard links here: " << error.message();
+  dir.write("a.png", tiny_png(2, 2));
+  ProgramResult renamed = run_utc("diziv", {"a.png"}, dir.path());
+  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.out, "[a.png]->[P000005.png] ");
+  EXPECT_EQ(dir.read("diziv.CNT"), "\"P%n.%e\"\t\"-\"\t000005\t\r\n");
+  EXPECT_EQ(elsewhere.read("other"), counter);
+  EXPECT_EQ(std::filesystem::hard_link_count(dir.path() + "/diziv.CNT"), 1u);
+}
+
+// A page of the program's name that is a link ends the run with the
+// cannot-create message; the file it names keeps its bytes.
+TEST(HostileFiles, PageThatIsALinkIsNeverReplaced) {
+  ScratchDir dir, elsewhere;
+  const std::string earlier = "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\nkept\n";
+  elsewhere.write("page.html", earlier);
+  if (!make_symlink(elsewhere.path() + "/page.html", dir.path() + "/zuveve.html"))
+    GTEST_SKIP() << "symbolic links need a privilege that this Windows account lacks";
+  dir.write("a.png", tiny_png(2, 2));
+  ProgramResult page = run_utc("zuveve", {"a.png"}, dir.path());
+  EXPECT_EQ(page.exit_code, 3);
+  EXPECT_EQ(page.err, "zuveve.html " + sjis("を作成出来ません．") + "\n");
+  EXPECT_EQ(elsewhere.read("page.html"), earlier);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/zuveve.html"));
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "zuveve.html"}));
+}

@@ -41,6 +41,19 @@ bool read_picture(PictureDirectory& dir, const std::string& name, const std::str
   return false;
 }
 
+CounterFile* usable_counter(PictureDirectory& dir, const CounterSettings& settings,
+                            Console& console) {
+  CounterFile& counter = dir.counter(settings);
+  if (counter.refusal().ok()) return &counter;
+  if (!dir.counter_refusal_said) {
+    dir.counter_refusal_said = true;
+    std::string shown = dir.path();
+    if (!shown.empty() && shown.back() != '/') shown += '/';
+    console.err(messages::name_error(shown + counter.file_name(), counter.refusal().text));
+  }
+  return nullptr;
+}
+
 CounterSettings counter_settings(const Options& options) {
   CounterSettings settings;
   settings.file_name = options.counter_file_name;

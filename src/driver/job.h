@@ -42,5 +42,11 @@ bool read_picture(PictureDirectory& dir, const std::string& name, const std::str
                   platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
                   Console& console, PictureFacts* facts = nullptr);
 
+// For the jobs that rename: the counter file of `dir`, or null when it was
+// refused (a link, not a regular file), which is said once for the
+// directory as "<counter file>: <reason>"; its pictures are passed over.
+CounterFile* usable_counter(PictureDirectory& dir, const CounterSettings& settings,
+                            Console& console);
+
 // The counter file that the options name.
 CounterSettings counter_settings(const Options& options);

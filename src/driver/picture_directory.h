@@ -39,6 +39,8 @@ class PictureDirectory {
   // With -v or -V: whether the user took this directory's template (none
   // yet: not asked).
   std::optional<bool> template_answer;
+  // Whether the refusal of its counter file was said.
+  bool counter_refusal_said = false;
 
  private:
   std::string path_;

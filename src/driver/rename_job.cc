@@ -52,7 +52,9 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
       !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_, &facts))
     return true;
   use_picture_date(entry_, facts, date_source_);
-  CounterFile& counter = dir->counter(counter_);
+  CounterFile* usable = usable_counter(*dir, counter_, console_);
+  if (usable == nullptr) return true;
+  CounterFile& counter = *usable;
   TemplateChoice choice;
   choice.rule = MatchRule::SharedSeparatorFits;
   TemplateMatch match = counter.fits(entry_.name, choice);

@@ -15,7 +15,9 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   TemplateChoice choice;
   choice.first = f_template_;
   choice.last_only = true;
-  TemplateMatch match = dir->counter(counter_).fits(entry_.name, choice);
+  CounterFile* counter = usable_counter(*dir, counter_, console_);
+  if (counter == nullptr) return true;
+  TemplateMatch match = counter->fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (match.fits) restore_entry(dir->files(), entry_, console_);
   return true;

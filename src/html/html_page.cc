@@ -74,7 +74,7 @@ platform::Result HtmlPage::begin(const std::shared_ptr<platform::Directory>& dir
     char suffix[40];
     std::snprintf(suffix, sizeof suffix, ".tmp%06llx", (seed + attempt * 7919ULL) & 0xffffffULL);
     temp_name_ = file_name_ + suffix;
-    r = dir->create_new(temp_name_, &file_);
+    r = dir->create_private(temp_name_, &file_);
     if (r.ok() || !platform::is_exists_error(r)) break;
   }
   if (!r.ok()) {
@@ -120,6 +120,8 @@ platform::Result HtmlPage::add(const std::shared_ptr<platform::Directory>& dir,
 platform::Result HtmlPage::finish() {
   if (!begun_) return platform::Result::done();
   platform::Result r = file_->write("</BODY>\n</HTML>\n");
+  // Private while it was written; the page gets the mode of new files.
+  if (r.ok()) r = file_->publish();
   platform::Result closed = file_->close();
   if (r.ok()) r = closed;
   if (r.ok()) r = dir_->rename_replace(temp_name_, file_name_);

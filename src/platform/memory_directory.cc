@@ -38,6 +38,7 @@ class MemoryOutputFile final : public OutputFile {
   }
   bool is_open() const override { return node_ != nullptr; }
   uint64_t size() const override { return end_; }
+  Result publish() override { return node_ ? Result::done() : failure(EBADF); }
 
  private:
   MemoryDirectory& dir_;
@@ -158,6 +159,10 @@ Result MemoryDirectory::create_new(const std::string& name, std::unique_ptr<Outp
   entries_[name] = node;
   *file = std::make_unique<MemoryOutputFile>(*this, node);
   return Result::done();
+}
+
+Result MemoryDirectory::create_private(const std::string& name, std::unique_ptr<OutputFile>* file) {
+  return create_new(name, file);
 }
 
 Result MemoryDirectory::open_existing(const std::string& name, std::unique_ptr<OutputFile>* file) {

@@ -59,6 +59,7 @@ class MemoryDirectory final : public Directory {
                     ReadBuffer* buffer) override;
   Result read_file(const std::string& name, std::string* out) override;
   Result create_new(const std::string& name, std::unique_ptr<OutputFile>* file) override;
+  Result create_private(const std::string& name, std::unique_ptr<OutputFile>* file) override;
   Result open_existing(const std::string& name, std::unique_ptr<OutputFile>* file) override;
   Result rename_no_replace(const std::string& from, const std::string& to) override;
   Result rename_replace(const std::string& from, const std::string& to) override;

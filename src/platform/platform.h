@@ -85,6 +85,10 @@ class OutputFile {
   virtual Result close() = 0;
   virtual bool is_open() const = 0;
   virtual uint64_t size() const = 0;  // bytes written and kept
+  // Gives a file made by create_private() the mode that new files get
+  // (what the process's umask leaves of read and write for everyone), once
+  // its last byte is written. Nothing to do where files have no such mode.
+  virtual Result publish() = 0;
 };
 
 class InputFile;
@@ -131,12 +135,17 @@ class Directory {
   // anything that is not a regular file, without waiting on pipes.
   virtual Result read_file(const std::string& name, std::string* out) = 0;
 
-  // Creates `name`, only when no file of its name exists (is_exists_error
-  // when the name is taken).
+  // Creates `name`, only when no file or link of its name exists
+  // (is_exists_error when the name is taken): never through a link.
   virtual Result create_new(const std::string& name, std::unique_ptr<OutputFile>* file) = 0;
+  // The same for a temporary file: readable and writable by the owner
+  // alone until OutputFile::publish() gives it its mode.
+  virtual Result create_private(const std::string& name, std::unique_ptr<OutputFile>* file) = 0;
   // Opens an existing regular file for writing in place: neither created
-  // nor cut. Fails (EACCES) when no one has write permission on it, also
-  // when the process could write it anyway (run as root).
+  // nor cut, never through a link. Fails (EACCES) when no one has write
+  // permission on it, also when the process could write it anyway (run as
+  // root), and (EMLINK) when it has more than one name, since a write in
+  // place would change the file under its other names too.
   virtual Result open_existing(const std::string& name, std::unique_ptr<OutputFile>* file) = 0;
 
   // Renames `from` to `to`, never replacing an existing `to`, not even one
@@ -154,7 +163,8 @@ class Directory {
   // a link.
   virtual Result set_modified_time(const std::string& name, std::time_t when) = 0;
   // Gives `target` the permission bits of `model` and, where the process
-  // may (run as root), its owner and group.
+  // may (run as root), its owner and group. Neither is taken or set
+  // through a link.
   virtual Result copy_permissions(const std::string& model, const std::string& target) = 0;
   // True when no one has write permission on the file (mode bits only, so
   // that it holds for root too).

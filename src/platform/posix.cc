@@ -103,6 +103,15 @@ class PosixOutputFile final : public OutputFile {
   bool is_open() const override { return fd_ >= 0; }
   uint64_t size() const override { return size_; }
 
+  Result publish() override {
+    if (fd_ < 0) return failure(EBADF);
+    // The umask can only be read by setting it: set back at once (the
+    // program has one thread).
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return check(::fchmod(fd_, 0666 & ~mask));
+  }
+
  private:
   int fd_;
   uint64_t size_;
@@ -177,23 +186,25 @@ class PosixDirectory final : public Directory {
   }
 
   Result create_new(const std::string& name, std::unique_ptr<OutputFile>* file) override {
-    file->reset();
-    if (int err = fault::before_change()) return failure(err);
-    int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    Result r = fd < 0 ? last_error() : Result::done();
-    fault::after_change();
-    if (r.ok()) *file = std::make_unique<PosixOutputFile>(fd, 0);
-    return r;
+    return create(name, 0666, file);
+  }
+
+  Result create_private(const std::string& name, std::unique_ptr<OutputFile>* file) override {
+    return create(name, 0600, file);
   }
 
   Result open_existing(const std::string& name, std::unique_ptr<OutputFile>* file) override {
     file->reset();
-    int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return last_error();
     struct stat sb;
     if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || (sb.st_mode & 0222) == 0) {
       ::close(fd);
       return failure(EACCES);
+    }
+    if (sb.st_nlink > 1) {
+      ::close(fd);
+      return failure(EMLINK);
     }
     *file = std::make_unique<PosixOutputFile>(fd, static_cast<uint64_t>(sb.st_size));
     return Result::done();
@@ -258,16 +269,19 @@ class PosixDirectory final : public Directory {
 
   Result copy_permissions(const std::string& model, const std::string& target) override {
     struct stat sb;
-    if (::fstatat(fd_, model.c_str(), &sb, 0) != 0) return last_error();
-    if (::fchmodat(fd_, target.c_str(), sb.st_mode & 07777, 0) != 0) return last_error();
-    if (::geteuid() == 0 && ::fchownat(fd_, target.c_str(), sb.st_uid, sb.st_gid, 0) != 0)
-      return last_error();
-    return Result::done();
+    if (::fstatat(fd_, model.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) return last_error();
+    if (S_ISLNK(sb.st_mode)) return link_not_followed();
+    int fd;
+    if (Result r = open_no_follow(target, &fd); !r.ok()) return r;
+    Result r = check(::fchmod(fd, sb.st_mode & 07777));
+    if (r.ok() && ::geteuid() == 0) r = check(::fchown(fd, sb.st_uid, sb.st_gid));
+    ::close(fd);
+    return r;
   }
 
   bool has_no_write_bits(const std::string& name) override {
     struct stat sb;
-    return ::fstatat(fd_, name.c_str(), &sb, 0) == 0 && (sb.st_mode & 0222) == 0;
+    return ::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && (sb.st_mode & 0222) == 0;
   }
 
   std::vector<std::string> names_with_prefix(const std::string& prefix) override {
@@ -320,6 +334,18 @@ class PosixDirectory final : public Directory {
     }
     *fd = opened;
     return Result::done();
+  }
+
+  // Creates `name` with `mode` (less the umask), never through a link.
+  Result create(const std::string& name, mode_t mode, std::unique_ptr<OutputFile>* file) {
+    file->reset();
+    if (int err = fault::before_change()) return failure(err);
+    int fd =
+        ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    Result r = fd < 0 ? last_error() : Result::done();
+    fault::after_change();
+    if (r.ok()) *file = std::make_unique<PosixOutputFile>(fd, 0);
+    return r;
   }
 
   // Opens the file `name` itself, never through a link, to change its

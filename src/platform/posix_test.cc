@@ -230,3 +230,30 @@ TEST_F(InScratchDir, LinksAreFollowedOnlyForReading) {
   EXPECT_EQ(after.st_mtime, 1015338607);
   EXPECT_EQ(after.st_mode & 07777, 0444u);
 }
+
+// A temporary is the owner's alone until its last byte is written; then it
+// gets the mode of new files. Neither it nor a new file is made through a
+// link, and a file with a second name is not opened to be written in place.
+TEST_F(InScratchDir, TemporariesArePrivateUntilPublished) {
+  const mode_t mask = umask(022);
+  std::unique_ptr<platform::OutputFile> file;
+  ASSERT_TRUE(files_->create_private("temp", &file).ok());
+  struct stat sb;
+  ASSERT_EQ(stat(path("temp").c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 07777, 0600u);
+  ASSERT_TRUE(file->write("count").ok());
+  ASSERT_TRUE(file->publish().ok());
+  ASSERT_TRUE(file->close().ok());
+  ASSERT_EQ(stat(path("temp").c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 07777, 0644u);
+  umask(mask);
+
+  ASSERT_EQ(symlink("target", path("link").c_str()), 0);
+  EXPECT_TRUE(platform::is_exists_error(files_->create_new("link", &file)));
+  EXPECT_TRUE(platform::is_exists_error(files_->create_private("link", &file)));
+  EXPECT_FALSE(std::filesystem::exists(path("target")));
+  write("target", "x");
+  EXPECT_FALSE(files_->open_existing("link", &file).ok());
+  ASSERT_EQ(link(path("target").c_str(), path("second").c_str()), 0);
+  EXPECT_EQ(files_->open_existing("second", &file).error, EMLINK);
+}

@@ -232,6 +232,8 @@ class Win32OutputFile final : public OutputFile {
 
   bool is_open() const override { return handle_ != INVALID_HANDLE_VALUE; }
   uint64_t size() const override { return size_; }
+  // Access lists are the folder's; there is no mode to give.
+  Result publish() override { return is_open() ? Result::done() : failure(EBADF); }
 
  private:
   HANDLE handle_;
@@ -319,23 +321,32 @@ class Win32Directory final : public Directory {
     return r;
   }
 
+  Result create_private(const std::string& name, std::unique_ptr<OutputFile>* file) override {
+    return create_new(name, file);
+  }
+
   Result open_existing(const std::string& name, std::unique_ptr<OutputFile>* file) override {
     file->reset();
     std::wstring path = at(name);
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
-    if (attributes &
-        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
-      return failure(EACCES);
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return failure(EACCES);
     if (attributes & FILE_ATTRIBUTE_READONLY) return failure(EACCES);
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return last_error();
+    BY_HANDLE_FILE_INFORMATION info;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h, &size)) {
+    if (!GetFileInformationByHandle(h, &info) || !GetFileSizeEx(h, &size)) {
       Result r = last_error();
       CloseHandle(h);
       return r;
+    }
+    if (is_link(h, info.dwFileAttributes) || info.nNumberOfLinks > 1) {
+      // A link, or a file with other names that a write in place would
+      // change too.
+      CloseHandle(h);
+      return failure(info.nNumberOfLinks > 1 ? EMLINK : EACCES);
     }
     *file = std::make_unique<Win32OutputFile>(h, static_cast<uint64_t>(size.QuadPart));
     return Result::done();

@@ -92,7 +92,9 @@ void CounterFile::load(platform::Directory& dir, const CounterSettings& settings
   source_.clear();
   content_.clear();
   readable_ = false;
-  if (dir.status(file_name_).exists) {
+  refusal_ = platform::Result::done();
+  // A link of the counter file's name counts as the file, to be refused.
+  if (dir.exists(file_name_)) {
     source_ = file_name_;
   } else {
     std::string backup = file_name_ + ".old";
@@ -101,6 +103,7 @@ void CounterFile::load(platform::Directory& dir, const CounterSettings& settings
   if (!source_.empty()) {
     read_error_ = dir.read_file(source_, &content_);
     readable_ = read_error_.ok();
+    if (platform::is_refused_error(read_error_)) refusal_ = read_error_;
   }
 
   counter_ = 0;
@@ -268,14 +271,18 @@ platform::Result CounterFile::rewrite(std::string out) {
 
   std::unique_ptr<platform::OutputFile> file;
   std::string temp_name = temporary_name(file_name_, platform::process_id());
-  platform::Result r = dir_->create_new(temp_name, &file);
+  // Private until its last byte is written: no one reads a count that
+  // another could still change.
+  platform::Result r = dir_->create_private(temp_name, &file);
   if (platform::is_exists_error(r)) {
     // Left by an earlier process of this id: no other run owns it.
     dir_->remove_file(temp_name);
-    r = dir_->create_new(temp_name, &file);
+    r = dir_->create_private(temp_name, &file);
   }
   if (!r.ok()) return r;
   r = file->write(out);
+  // A new file gets the mode of new files; a rewrite keeps the old one's.
+  if (r.ok() && source_ != file_name_) r = file->publish();
   platform::Result closed = file->close();
   if (r.ok()) r = closed;
   // The rewrite keeps the file's permissions (and, run as root, owner).

@@ -91,6 +91,11 @@ class CounterFile {
   }
   const std::string& file_name() const { return file_name_; }
 
+  // Why the counter file was refused (a link, not a regular file): the
+  // file is then treated as absent, never written, and the directory's
+  // pictures are not to be renamed. Done when it was not refused.
+  const platform::Result& refusal() const { return refusal_; }
+
  private:
   // The file's content with the template's line at its end and the count.
   std::string render() const;
@@ -105,6 +110,7 @@ class CounterFile {
   std::string content_;  // its bytes
   bool readable_ = false;
   platform::Result read_error_;
+  platform::Result refusal_;
   bool save_error_reported_ = false;
   std::string template_;
   int counter_ = 0;
