@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -236,4 +240,121 @@ TEST(HostileFiles, PageThatIsALinkIsNeverReplaced) {
   EXPECT_EQ(elsewhere.read("page.html"), earlier);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/zuveve.html"));
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "zuveve.html"}));
+}
+
+namespace {
+
+// The sanitizers reserve terabytes of address space: no memory limit can
+// be set on their builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+constexpr uint64_t MEMORY_LIMIT = 64ull << 20;
+constexpr uint64_t GB = 1ull << 30;
+
+// Runs a program with its address space limited to 64 MB.
+struct LimitedRun {
+  int exit_code = -1;
+  std::string out, err;
+};
+
+std::string whole_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+LimitedRun run_limited(const std::string& program, const std::vector<std::string>& args,
+                       const ScratchDir& dir, const ScratchDir& io) {
+  LimitedRun r;
+  ScopedTimeZone utc("UTC");
+  const char* old_locale = std::getenv("LC_ALL");
+  const std::string saved = old_locale ? old_locale : "";
+  platform::testing::set_env("LC_ALL", "C");
+  std::ofstream(io.path() + "/in").close();
+  EXPECT_TRUE(platform::testing::run_process_with_memory_limit(
+      std::string(PROGRAM_DIR) + "/" + program, args, dir.path(), io.path() + "/in",
+      io.path() + "/out", io.path() + "/err", MEMORY_LIMIT, &r.exit_code));
+  platform::testing::set_env("LC_ALL", old_locale ? saved.c_str() : nullptr);
+  r.out = whole_file(io.path() + "/out");
+  r.err = whole_file(io.path() + "/err");
+  return r;
+}
+
+// A file of `size` bytes that holds `head` and then a hole: it costs no
+// disk.
+void write_sparse(const ScratchDir& dir, const std::string& name, const std::string& head,
+                  uint64_t size) {
+  dir.write(name, head);
+  std::filesystem::resize_file(dir.path() + "/" + name, size);
+}
+
+}  // namespace
+
+// Planted sizes cost bounded time and memory: a 10 GB picture that is none
+// is known from its head; one whose head is a picture's, but that does not
+// fit in memory, is said alone; a 1 GB counter file is refused for its
+// directory; a 2 GB page is known by its head. Each run, limited to 64 MB
+// of address space, finishes with its message and goes on.
+TEST(HostileFiles, PlantedSizesFinishUnderAMemoryLimit) {
+  if (SANITIZED) GTEST_SKIP() << "the sanitizers' shadow memory needs an unlimited address space";
+  ScratchDir dir, io;
+  if (platform::testing::is_windows())
+    GTEST_SKIP() << "Windows offers no address-space limit for a child process here";
+  write_sparse(dir, "big.jpg", "", 10 * GB);
+  write_sparse(dir, "head.jpg", read_sample("sample-jfif.jpg").substr(0, 4096), 10 * GB);
+  dir.write("a.png", tiny_png(2, 2));
+  const std::string no_room = "head.jpg: " + std::string(std::strerror(ENOMEM)) + "\n";
+
+  LimitedRun info = run_limited("zarizo", {"big.jpg", "head.jpg", "a.png"}, dir, io);
+  EXPECT_EQ(info.exit_code, 0);
+  EXPECT_EQ(info.out,
+            "big.jpg:\t " + sjis("画像ファイルではありません．") + "\n" + png_line("a.png", 2, 2));
+  EXPECT_EQ(info.err, no_room);
+
+  write_sparse(dir, "diziv.CNT", "\"P%n.%e\"\t000001\r\n", 1 * GB);
+  LimitedRun renamed = run_limited("diziv", {"big.jpg", "head.jpg", "a.png"}, dir, io);
+  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.out, "");
+  EXPECT_EQ(renamed.err, no_room + "diziv.CNT: larger than 1 MiB\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "big.jpg", "diziv.CNT", "head.jpg"}));
+
+  // A 2 GB file of the page's name that is no page of an earlier run.
+  write_sparse(dir, "zuveve.html", "", 2 * GB);
+  LimitedRun page = run_limited("zuveve", {"a.png"}, dir, io);
+  EXPECT_EQ(page.exit_code, 3);
+  EXPECT_EQ(page.err, "zuveve.html " + sjis("を作成出来ません．") + "\n");
+  EXPECT_EQ(std::filesystem::file_size(dir.path() + "/zuveve.html"), 2 * GB);
+  // A 2 GB page of an earlier run is known by its head and replaced.
+  write_sparse(dir, "zuveve.html", "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n", 2 * GB);
+  page = run_limited("zuveve", {"a.png"}, dir, io);
+  EXPECT_EQ(page.exit_code, 0);
+  EXPECT_LT(std::filesystem::file_size(dir.path() + "/zuveve.html"), 4096u);
+}
+
+// A counter-file template longer than the -f limit is refused for its
+// directory: its pictures keep their names.
+TEST(HostileFiles, CounterFileTemplateOverTheLimitIsRefused) {
+  ScratchDir dir;
+  dir.write("diziv.CNT", "\"" + std::string(8 << 20, 'n') + "\"\t000001\r\n");
+  dir.write("sub/diziv.CNT", "\"" + std::string(1024, 'n') + "\"\t000001\r\n");
+  dir.write("sub/a.png", tiny_png(2, 2));
+  dir.write("sub/b.png", tiny_png(2, 2));
+  dir.write("c.png", tiny_png(2, 2));
+  ProgramResult renamed = run_utc("diziv", {"sub/a.png", "sub/b.png", "c.png"}, dir.path());
+  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.out, "");
+  EXPECT_EQ(renamed.err,
+            "sub/diziv.CNT: a template longer than 1023 bytes\ndiziv.CNT: larger than 1 MiB\n");
+  EXPECT_TRUE(dir.exists("sub/a.png"));
+  EXPECT_TRUE(dir.exists("sub/b.png"));
+  EXPECT_TRUE(dir.exists("c.png"));
 }

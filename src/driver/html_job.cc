@@ -11,7 +11,9 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
   if (dir == nullptr ||
       !read_picture(*dir, name, word, platform::Links::Follow, entry_, buffer_, console_))
     return true;
-  // A name that a template made shows the base name embedded in it.
+  // A name that a template made shows the base name embedded in it. A
+  // refused counter file is said once and counts as absent.
+  usable_counter(*dir, counter_, console_);
   TemplateMatch match = dir->counter(counter_).fits(entry_.name, TemplateChoice{});
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (platform::Result r = page_.add(dir->shared_files(), entry_); !r.ok()) {

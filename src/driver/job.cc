@@ -1,6 +1,7 @@
 #include "driver/job.h"
 
 #include "core/messages.h"
+#include "driver/command_line.h"
 #include "driver/html_job.h"
 #include "driver/identify_file.h"
 #include "driver/info_job.h"
@@ -33,7 +34,7 @@ bool read_picture(PictureDirectory& dir, const std::string& name, const std::str
   if (open_error.ok()) return false;  // read, but no picture
   if (platform::Result gone = dir.files().usable(); !gone.ok()) {
     console.err(messages::name_error(dir.shown_name(), gone.text));
-  } else if (platform::is_refused_error(open_error)) {
+  } else if (said_for_word(open_error)) {
     console.err(messages::name_error(word, open_error.text));
   } else if (platform::is_unreadable_error(open_error)) {
     console.err(messages::name_error(name, open_error.text));
@@ -58,5 +59,6 @@ CounterSettings counter_settings(const Options& options) {
   CounterSettings settings;
   settings.file_name = options.counter_file_name;
   if (!options.template_from_file) settings.name_template = options.name_template;
+  settings.max_template_length = MAX_TEMPLATE_LENGTH;
   return settings;
 }

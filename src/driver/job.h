@@ -3,6 +3,7 @@
 // and finished at the end.
 #pragma once
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,14 @@ std::unique_ptr<Job> start_job(const Options& options, Console& console, int* ex
 bool read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
                   platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
                   Console& console, PictureFacts* facts = nullptr);
+
+// Whether a word that could not be read is said on standard error as
+// "<word>: <reason>" in every mode: a name refused (no regular file, a
+// link not followed, replaced while opened) or a file there was no room
+// for.
+inline bool said_for_word(const platform::Result& r) {
+  return platform::is_refused_error(r) || r.error == ENOMEM;
+}
 
 // For the jobs that rename: the counter file of `dir`, or null when it was
 // refused (a link, not a regular file), which is said once for the

@@ -1,9 +1,12 @@
 #include "driver/main_loop.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "core/console.h"
+#include "core/messages.h"
 #include "core/options.h"
 #include "core/usage.h"
 #include "core/version.h"
@@ -72,7 +75,12 @@ int run_program(ArgumentList args) {
   for (std::string_view word : files.names()) {
     std::string dir, file;
     platform::split_path(word, options.name_encoding, &dir, &file);
-    if (!job->picture(walk.enter(dir), file, std::string(word))) break;
+    // A file that needs more memory than there is fails alone.
+    try {
+      if (!job->picture(walk.enter(dir), file, std::string(word))) break;
+    } catch (const std::bad_alloc&) {
+      console.err(messages::name_error(word, platform::error_text(ENOMEM)));
+    }
   }
   exit_code = job->finish();
   console.flush();

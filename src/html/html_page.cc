@@ -24,7 +24,8 @@ const char PAGE_HEAD_4[] =
 // an earlier run, never a picture or a page the user wrote.
 bool may_replace(platform::Directory& dir, const std::string& name) {
   std::string bytes;
-  if (!dir.read_file(name, &bytes).ok()) return false;
+  // Known by its head: however large the file, no more is read.
+  if (!dir.read_file(name, sizeof PAGE_HEAD_1 - 1, &bytes).ok()) return false;
   return bytes.compare(0, sizeof PAGE_HEAD_1 - 1, PAGE_HEAD_1) == 0;
 }
 

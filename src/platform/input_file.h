@@ -1,9 +1,12 @@
 // The bytes of one picture file, opened once per argument. A small file is
 // read into a buffer that the caller owns and lends for every file, so
-// that no memory is mapped or allocated per file; a large one is mapped
-// read-only, so that its pages are the system's cache and not the
-// program's memory. The file's status comes from the same open file, so
-// it cannot belong to another.
+// that no memory is mapped or allocated per file. Of a large one only its
+// head is read at first, into the same buffer, so that a file that no
+// reader recognises costs no more than that; the whole is mapped read-only
+// when a reader asks for it (load_whole), so that its pages are the
+// system's cache and not the program's memory, and are entered only as
+// the reader reaches them. The file's status comes from the same open
+// file, so it cannot belong to another.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +40,8 @@ class InputFile {
  public:
   // Files of this size and larger are mapped, smaller ones read.
   static constexpr size_t MAP_THRESHOLD = 256 * 1024;
+  // What is read of a large file before a reader recognises it.
+  static constexpr size_t HEAD_SIZE = 64 * 1024;
 
   InputFile() = default;
   ~InputFile();
@@ -54,13 +59,19 @@ class InputFile {
   void close();
 
   // For the directories: takes an open regular file of `size` bytes (the
-  // system's handle, which the InputFile closes) and maps or reads it.
+  // system's handle, which the InputFile closes) and reads it, or of a
+  // large one its head.
   Result adopt(intptr_t handle, size_t size, ReadBuffer* buffer);
+  // Whether the bytes offered are the whole file, not only its head.
+  bool whole() const { return whole_; }
+  // Makes the whole file available: maps it, or where it cannot be mapped
+  // reads it into memory of its own. ENOMEM when there is not room for it.
+  Result load_whole();
   // For a directory in memory: offers bytes that it holds, as they are.
   void lend(const unsigned char* data, size_t size) {
     close();
     data_ = data;
-    size_ = size;
+    size_ = whole_size_ = size;
   }
 
   // Calls `reader(data, size)` with the file's bytes. A mapped file that
@@ -81,17 +92,12 @@ class InputFile {
   size_t size() const { return size_; }
 
  private:
-  // Where `size` bytes that are read go: the lent buffer for a small file,
-  // an own copy for a large one that could not be mapped.
-  unsigned char* destination(size_t size, ReadBuffer* buffer) {
-    if (size < MAP_THRESHOLD) return buffer->room(size);
-    copy_.resize(size);
-    return reinterpret_cast<unsigned char*>(copy_.data());
-  }
   void read_guarded(void (*call)(void*, const unsigned char*, size_t), void* reader);
 
   const unsigned char* data_ = nullptr;
   size_t size_ = 0;         // bytes offered to readers
+  size_t whole_size_ = 0;   // the file's size when it was opened
+  bool whole_ = true;       // false while only the head is offered
   size_t mapped_size_ = 0;  // 0 when the bytes are in the buffer
   intptr_t handle_ = -1;    // kept open while mapped
   std::string copy_;        // a large file that cannot be mapped

@@ -140,13 +140,13 @@ Result MemoryDirectory::open_input(const std::string& name, Links, InputFile* fi
   return Result::done();
 }
 
-Result MemoryDirectory::read_file(const std::string& name, std::string* out) {
+Result MemoryDirectory::read_file(const std::string& name, size_t limit, std::string* out) {
   out->clear();
   Result r;
   auto node = find(name, &r);
   if (!node) return r;
   if (node->directory) return failure(EISDIR);
-  *out = node->bytes;
+  *out = node->bytes.substr(0, limit);
   return Result::done();
 }
 

@@ -57,7 +57,7 @@ class MemoryDirectory final : public Directory {
   bool exists(const std::string& name) override;
   Result open_input(const std::string& name, Links links, InputFile* file, FileStatus* status,
                     ReadBuffer* buffer) override;
-  Result read_file(const std::string& name, std::string* out) override;
+  Result read_file(const std::string& name, size_t limit, std::string* out) override;
   Result create_new(const std::string& name, std::unique_ptr<OutputFile>* file) override;
   Result create_private(const std::string& name, std::unique_ptr<OutputFile>* file) override;
   Result open_existing(const std::string& name, std::unique_ptr<OutputFile>* file) override;

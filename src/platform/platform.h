@@ -131,9 +131,11 @@ class Directory {
   // the file opened is not the one looked up.
   virtual Result open_input(const std::string& name, Links links, InputFile* file,
                             FileStatus* status, ReadBuffer* buffer) = 0;
-  // Reads a whole regular file into `out` (cleared first). Fails for
-  // anything that is not a regular file, without waiting on pipes.
-  virtual Result read_file(const std::string& name, std::string* out) = 0;
+  // Reads the first `limit` bytes of a regular file (all of a shorter one)
+  // into `out` (cleared first), never more: what a file planted in the
+  // program's place costs is bounded. Fails for anything that is not a
+  // regular file and for a link, without waiting on pipes.
+  virtual Result read_file(const std::string& name, size_t limit, std::string* out) = 0;
 
   // Creates `name`, only when no file or link of its name exists
   // (is_exists_error when the name is taken): never through a link.

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "platform/fault_seam.h"
 #include "platform/input_file.h"
@@ -163,15 +164,15 @@ class PosixDirectory final : public Directory {
     return file->adopt(fd, static_cast<size_t>(sb.st_size), buffer);
   }
 
-  Result read_file(const std::string& name, std::string* out) override {
+  Result read_file(const std::string& name, size_t limit, std::string* out) override {
     out->clear();
     int fd;
     struct stat sb;
     if (Result r = open_regular(name, Links::Refuse, &fd, &sb); !r.ok()) return r;
-    out->reserve(static_cast<size_t>(sb.st_size));
+    out->reserve(std::min(limit, static_cast<size_t>(sb.st_size)));
     char buf[16384];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
+    while (out->size() < limit) {
+      ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out->size()));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         Result r = last_error();
@@ -501,21 +502,11 @@ void on_bus_error(int, siginfo_t* info, void*) {
 
 InputFile::~InputFile() { close(); }
 
-Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
-  close();
-  int fd = static_cast<int>(handle);
-  if (size >= MAP_THRESHOLD) {
-    // MAP_POPULATE: the pages are entered in one go, not fault by fault.
-    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (p != MAP_FAILED) {
-      data_ = static_cast<const unsigned char*>(p);
-      size_ = mapped_size_ = size;
-      handle_ = fd;  // kept, to learn the size again should the file shrink
-      return Result::done();
-    }
-  }
-  // Read, up to the size seen or what the file now holds when it shrank.
-  unsigned char* to = destination(size, buffer);
+namespace {
+
+// Reads up to `size` bytes at the descriptor's position; fewer when the
+// file ends first (it shrank) or cannot be read.
+size_t read_up_to(int fd, unsigned char* to, size_t size) {
   size_t got = 0;
   while (got < size) {
     ssize_t n = ::read(fd, to + got, size - got);
@@ -523,9 +514,53 @@ Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
-  ::close(fd);
+  return got;
+}
+
+}  // namespace
+
+Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
+  close();
+  int fd = static_cast<int>(handle);
+  // A small file whole; of a large one the head, up to what it now holds.
+  size_t want = size < MAP_THRESHOLD ? size : HEAD_SIZE;
+  unsigned char* to = buffer->room(want);
   data_ = to;
-  size_ = got;
+  size_ = read_up_to(fd, to, want);
+  whole_size_ = size;
+  if (size < MAP_THRESHOLD || size_ < want) {
+    ::close(fd);
+    return Result::done();
+  }
+  handle_ = fd;  // kept for the rest, and to learn the size again should the file shrink
+  whole_ = false;
+  return Result::done();
+}
+
+Result InputFile::load_whole() {
+  if (whole_) return Result::done();
+  int fd = static_cast<int>(handle_);
+  // Mapped without MAP_POPULATE: a page is entered when a reader reaches it.
+  void* p = ::mmap(nullptr, whole_size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (p != MAP_FAILED) {
+    data_ = static_cast<const unsigned char*>(p);
+    size_ = mapped_size_ = whole_size_;
+    whole_ = true;
+    return Result::done();
+  }
+  // A file that cannot be mapped is read into memory of its own, when there
+  // is room for it.
+  try {
+    copy_.resize(whole_size_);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(copy_);
+    return failure(ENOMEM);
+  }
+  unsigned char* to = reinterpret_cast<unsigned char*>(copy_.data());
+  if (::lseek(fd, 0, SEEK_SET) != 0) return last_error();
+  data_ = to;
+  size_ = read_up_to(fd, to, whole_size_);
+  whole_ = true;
   return Result::done();
 }
 
@@ -566,7 +601,8 @@ void InputFile::close() {
   handle_ = -1;
   mapped_size_ = 0;
   data_ = nullptr;
-  size_ = 0;
+  size_ = whole_size_ = 0;
+  whole_ = true;
   std::string().swap(copy_);
 }
 

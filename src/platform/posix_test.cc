@@ -103,6 +103,15 @@ TEST_F(InScratchDir, InputFileSmallReadLargeMappedInAnyOrder) {
     platform::InputFile file;
     platform::FileStatus st;
     ASSERT_TRUE(file.open(*files_, c.name, &st, &buffer).ok()) << c.name;
+    // Of a large file only the head is read until the whole is asked for.
+    EXPECT_EQ(file.whole(), c.size < T) << c.name;
+    if (!file.whole()) {
+      EXPECT_EQ(file.size(), platform::InputFile::HEAD_SIZE) << c.name;
+      EXPECT_TRUE(std::string(reinterpret_cast<const char*>(file.data()), file.size()) ==
+                  numbered_bytes(c.size, seed + 1).substr(0, file.size()))
+          << c.name;
+      ASSERT_TRUE(file.load_whole().ok()) << c.name;
+    }
     std::string seen;
     int calls = 0;
     file.read([&](const unsigned char* data, size_t size) {
@@ -125,6 +134,7 @@ TEST_F(InScratchDir, MappedFileCutShortWhileReadIsReadAgainAsItNowIs) {
   platform::InputFile file;
   platform::FileStatus st;
   ASSERT_TRUE(file.open(*files_, "shrinks", &st, &buffer).ok());
+  ASSERT_TRUE(file.load_whole().ok());
   std::vector<size_t> sizes;
   std::string last;
   file.read([&](const unsigned char* data, size_t n) {
@@ -150,9 +160,9 @@ TEST_F(InScratchDir, OutputFileIsCreatedOnlyWhenNew) {
   EXPECT_TRUE(file->close().ok());
   EXPECT_EQ(read("new"), "abc");
   std::string bytes;
-  EXPECT_TRUE(files_->read_file("new", &bytes).ok());
+  EXPECT_TRUE(files_->read_file("new", SIZE_MAX, &bytes).ok());
   EXPECT_EQ(bytes, "abc");
-  EXPECT_FALSE(files_->read_file("missing", &bytes).ok());
+  EXPECT_FALSE(files_->read_file("missing", SIZE_MAX, &bytes).ok());
 }
 
 TEST_F(InScratchDir, ADirectoryIsItsIdentityNotItsSpelling) {
@@ -216,7 +226,7 @@ TEST_F(InScratchDir, LinksAreFollowedOnlyForReading) {
   EXPECT_EQ(file.open(*files_, "link", &st, &buffer, platform::Links::Refuse).error,
             platform::LINK_NOT_FOLLOWED);
   std::string bytes;
-  EXPECT_EQ(files_->read_file("link", &bytes).error, platform::LINK_NOT_FOLLOWED);
+  EXPECT_EQ(files_->read_file("link", SIZE_MAX, &bytes).error, platform::LINK_NOT_FOLLOWED);
   EXPECT_EQ(files_->set_modified_time("link", 1015338607).error, platform::LINK_NOT_FOLLOWED);
   EXPECT_EQ(files_->set_writable("link", false).error, platform::LINK_NOT_FOLLOWED);
   struct stat after;

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -52,6 +53,21 @@ int run_process(const std::string& program, const std::vector<std::string>& args
     dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
   });
+}
+
+bool run_process_with_memory_limit(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& cwd, const std::string& in,
+                                   const std::string& out, const std::string& err, uint64_t bytes,
+                                   int* exit_code) {
+  *exit_code = run_child(program, args, cwd, [&] {
+    struct rlimit limit;
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(bytes);
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+    dup2(open(in.c_str(), O_RDONLY), 0);
+    dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+  });
+  return true;
 }
 
 bool run_on_terminal(const std::string& program, const std::vector<std::string>& args,

@@ -4,6 +4,7 @@
 // win32_testing.cc implement them; tests never test the platform.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ struct ProcessResult {
 int run_process(const std::string& program, const std::vector<std::string>& args,
                 const std::string& cwd, const std::string& in, const std::string& out,
                 const std::string& err);
+
+// The same with the child's address space limited to `bytes`: false
+// (nothing started) where the system cannot set such a limit.
+bool run_process_with_memory_limit(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& cwd, const std::string& in,
+                                   const std::string& out, const std::string& err, uint64_t bytes,
+                                   int* exit_code);
 
 // Starts `program` with `args` in `cwd`, its standard output on a new
 // pseudo-terminal, and returns what the terminal received, its CR LF line

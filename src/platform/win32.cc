@@ -4,10 +4,12 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "platform/fault_seam.h"
 #include "platform/input_file.h"
@@ -287,7 +289,7 @@ class Win32Directory final : public Directory {
     return file->adopt(reinterpret_cast<intptr_t>(h), static_cast<size_t>(status->size), buffer);
   }
 
-  Result read_file(const std::string& name, std::string* out) override {
+  Result read_file(const std::string& name, size_t limit, std::string* out) override {
     out->clear();
     HANDLE h;
     BY_HANDLE_FILE_INFORMATION info;
@@ -295,9 +297,10 @@ class Win32Directory final : public Directory {
     Result r;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) r = failure(EISDIR);
     char buf[16384];
-    while (r.ok()) {
+    while (r.ok() && out->size() < limit) {
       DWORD n = 0;
-      if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
+      DWORD want = static_cast<DWORD>(std::min(sizeof buf, limit - out->size()));
+      if (!ReadFile(h, buf, want, &n, nullptr)) {
         r = last_error();
         break;
       }
@@ -642,22 +645,11 @@ Encoding name_encoding() {
 
 InputFile::~InputFile() { close(); }
 
-Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
-  close();
-  HANDLE h = reinterpret_cast<HANDLE>(handle);
-  if (size >= MAP_THRESHOLD) {
-    HANDLE mapping = CreateFileMappingA(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    void* p = mapping != nullptr ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-    if (mapping != nullptr) CloseHandle(mapping);  // the view keeps it
-    if (p != nullptr) {
-      CloseHandle(h);
-      data_ = static_cast<const unsigned char*>(p);
-      size_ = mapped_size_ = size;
-      return Result::done();
-    }
-  }
-  // Read, up to the size seen or what the file now holds when it shrank.
-  unsigned char* to = destination(size, buffer);
+namespace {
+
+// Reads up to `size` bytes at the handle's position; fewer when the file
+// ends first (it shrank) or cannot be read.
+size_t read_up_to(HANDLE h, unsigned char* to, size_t size) {
   size_t got = 0;
   while (got < size) {
     DWORD chunk = size - got > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size - got);
@@ -665,9 +657,55 @@ Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
     if (!ReadFile(h, to + got, chunk, &n, nullptr) || n == 0) break;
     got += n;
   }
-  CloseHandle(h);
+  return got;
+}
+
+}  // namespace
+
+Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
+  close();
+  HANDLE h = reinterpret_cast<HANDLE>(handle);
+  // A small file whole; of a large one the head, up to what it now holds.
+  size_t want = size < MAP_THRESHOLD ? size : HEAD_SIZE;
+  unsigned char* to = buffer->room(want);
   data_ = to;
-  size_ = got;
+  size_ = read_up_to(h, to, want);
+  whole_size_ = size;
+  if (size < MAP_THRESHOLD || size_ < want) {
+    CloseHandle(h);
+    return Result::done();
+  }
+  handle_ = handle;  // kept for the rest
+  whole_ = false;
+  return Result::done();
+}
+
+Result InputFile::load_whole() {
+  if (whole_) return Result::done();
+  HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  HANDLE mapping = CreateFileMappingA(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  void* p = mapping != nullptr ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+  if (mapping != nullptr) CloseHandle(mapping);  // the view keeps it
+  if (p != nullptr) {
+    data_ = static_cast<const unsigned char*>(p);
+    size_ = mapped_size_ = whole_size_;
+    whole_ = true;
+    return Result::done();
+  }
+  // A file that cannot be mapped is read into memory of its own, when there
+  // is room for it.
+  try {
+    copy_.resize(whole_size_);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(copy_);
+    return failure(ENOMEM);
+  }
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN)) return last_error();
+  unsigned char* to = reinterpret_cast<unsigned char*>(copy_.data());
+  data_ = to;
+  size_ = read_up_to(h, to, whole_size_);
+  whole_ = true;
   return Result::done();
 }
 
@@ -679,10 +717,13 @@ void InputFile::read_guarded(void (*call)(void*, const unsigned char*, size_t), 
 
 void InputFile::close() {
   if (mapped_size_ != 0) UnmapViewOfFile(data_);
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = -1;
   mapped_size_ = 0;
   data_ = nullptr;
-  size_ = 0;
-  copy_.clear();
+  size_ = whole_size_ = 0;
+  whole_ = true;
+  std::string().swap(copy_);
 }
 
 }  // namespace platform

@@ -43,7 +43,7 @@ class InScratchDir : public ::testing::Test {
   }
   std::string read(const std::string& name) {
     std::string bytes;
-    EXPECT_TRUE(files_->read_file(name, &bytes).ok()) << name;
+    EXPECT_TRUE(files_->read_file(name, SIZE_MAX, &bytes).ok()) << name;
     return bytes;
   }
 
@@ -93,7 +93,7 @@ TEST_F(InScratchDir, DeviceNamesAreRefusedAtOnce) {
     EXPECT_FALSE(file.open(*files_, name, &st, &buffer).ok()) << name;
     EXPECT_FALSE(st.exists) << name;
     EXPECT_FALSE(files_->status(name).exists) << name;
-    EXPECT_FALSE(files_->read_file(name, &bytes).ok()) << name;
+    EXPECT_FALSE(files_->read_file(name, SIZE_MAX, &bytes).ok()) << name;
   }
   std::unique_ptr<platform::OutputFile> out;
   EXPECT_FALSE(files_->create_new("aux.html", &out).ok());

@@ -125,6 +125,12 @@ bool make_fifo(const std::string&) { return false; }
 
 bool make_socket(const std::string&) { return false; }
 
+bool run_process_with_memory_limit(const std::string&, const std::vector<std::string>&,
+                                   const std::string&, const std::string&, const std::string&,
+                                   const std::string&, uint64_t, int*) {
+  return false;
+}
+
 bool make_directory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
 
 std::vector<std::string> list_dir(const std::string& dir) {

@@ -101,11 +101,30 @@ void CounterFile::load(platform::Directory& dir, const CounterSettings& settings
     if (dir.status(backup).regular) source_ = backup;
   }
   if (!source_.empty()) {
-    read_error_ = dir.read_file(source_, &content_);
+    // One byte past the limit tells a file that is too large.
+    read_error_ = dir.read_file(source_, MAX_COUNTER_FILE_SIZE + 1, &content_);
+    if (read_error_.ok() && content_.size() > MAX_COUNTER_FILE_SIZE)
+      read_error_ = platform::Result{EFBIG, "larger than 1 MiB"};
     readable_ = read_error_.ok();
-    if (platform::is_refused_error(read_error_)) refusal_ = read_error_;
+    if (platform::is_refused_error(read_error_) || read_error_.error == EFBIG)
+      refusal_ = read_error_;
+  }
+  if (readable_) {
+    for_each_line(content_, [&](std::string_view text, bool) {
+      CounterLine line = parse_counter_line(text);
+      if (line.has_template && line.name_template.size() > settings.max_template_length) {
+        refusal_ =
+            platform::Result{E2BIG, "a template longer than " +
+                                        std::to_string(settings.max_template_length) + " bytes"};
+        readable_ = false;
+        read_error_ = refusal_;
+        return false;
+      }
+      return true;
+    });
   }
 
+  if (!refusal_.ok()) std::string().swap(content_);
   counter_ = 0;
   bool template_from_file = !name_template.has_value();
   template_ = template_from_file ? std::string(DEFAULT_TEMPLATE) : *name_template;

@@ -35,7 +35,12 @@ struct CounterSettings {
   // The -f template, whose line gives the counter; none: the template and
   // counter come from the file's last template line.
   std::optional<std::string> name_template;
+  // The longest template a counter file may hold (the -f limit).
+  size_t max_template_length = 1023;
 };
+
+// The largest counter file that is read: a larger one is refused.
+inline constexpr size_t MAX_COUNTER_FILE_SIZE = 1024 * 1024;
 
 // Which templates a name is held against (CounterFile::fits).
 struct TemplateChoice {

@@ -122,7 +122,7 @@ TEST_F(CounterFileTest, WithoutFTheLastTemplateLineDecides) {
 }
 
 TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
-  std::string huge_line = "\"" + std::string(10 << 20, 'x') + "\" 12\r\n";
+  std::string huge_line = "\"" + std::string(1023, 'x') + "\" 12\r\n";
   std::string damaged = std::string("\0\0\"bin\0ary\"\t7\0\r\n", 17) + "\"\"\"\"\"\r\n" +
                         "\"x\" 99999999999999999999999999\r\n" + huge_line + "\xff\xfe\r\r\r\n" +
                         "\"open";
@@ -135,6 +135,29 @@ TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
   settings_.name_template = "%D-%b-img%x.%e";
   count_one();
   EXPECT_EQ(read("diziv.CNT"), damaged + "\r\n\"%D-%b-img%x.%e\"\t\"-\"\t000001\t\r\n");
+}
+
+// A counter file larger than 1 MiB, or with a template longer than the -f
+// limit, is refused: read no further, counted as absent, never written.
+TEST_F(CounterFileTest, OversizedFileOrTemplateIsRefused) {
+  struct Case {
+    std::string bytes;
+    std::string reason;
+  } cases[] = {
+      {"\"P%n.%e\"\t000007\r\n" + std::string(MAX_COUNTER_FILE_SIZE, '/'), "larger than 1 MiB"},
+      {"\"" + std::string(1024, 'x') + "\"\t000007\r\n", "a template longer than 1023 bytes"},
+  };
+  for (const Case& c : cases) {
+    write("diziv.CNT", c.bytes);
+    EXPECT_EQ(load(), 0);
+    EXPECT_EQ(counter_.refusal().text, c.reason);
+    EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
+    EXPECT_FALSE(counter_.save().ok());
+    EXPECT_TRUE(read("diziv.CNT") == c.bytes);
+  }
+  write("diziv.CNT", "\"" + std::string(1023, 'x') + "\"\t000007\r\n");  // at the limit
+  EXPECT_EQ(load(), 7);
+  EXPECT_TRUE(counter_.refusal().ok());
 }
 
 TEST_F(CounterFileTest, LeftoversOfAnInterruptedRewrite) {
