@@ -48,11 +48,13 @@ OptionResult read_options(const ArgumentList& args, Options& options) {
     switch (letter) {
       case 'D': {
         char level = arg.size() > 2 ? arg[2] : '\0';
-        options.date_source = level == '1' ? 1 : level == '2' ? 2 : 0;
+        options.date_source = level == '1'   ? DateSource::ExifForName
+                              : level == '2' ? DateSource::ExifForNameAndTime
+                                             : DateSource::FileTime;
         break;
       }
-      case 'V': options.verbosity = 2; break;
-      case 'v': options.verbosity = 1; break;
+      case 'V': options.verbosity = Verbosity::ConfirmEach; break;
+      case 'v': options.verbosity = Verbosity::ConfirmTemplate; break;
       case 'f':
         // The template is the next argument; without one the command line
         // is incomplete.

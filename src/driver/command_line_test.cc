@@ -50,13 +50,13 @@ TEST(CommandLine, ModeOptionsApplyInOrder) {
 }
 
 TEST(CommandLine, SettingOptions) {
-  EXPECT_EQ(parse("diziv", {}).options.date_source, 2);
-  EXPECT_EQ(parse("diziv", {"-D1"}).options.date_source, 1);
-  EXPECT_EQ(parse("diziv", {"-D2"}).options.date_source, 2);
-  EXPECT_EQ(parse("diziv", {"-D"}).options.date_source, 0);
-  EXPECT_EQ(parse("diziv", {"-D3"}).options.date_source, 0);
-  EXPECT_EQ(parse("diziv", {"-verbose"}).options.verbosity, 1);
-  EXPECT_EQ(parse("diziv", {"-v", "-V"}).options.verbosity, 2);
+  EXPECT_EQ(parse("diziv", {}).options.date_source, DateSource::ExifForNameAndTime);
+  EXPECT_EQ(parse("diziv", {"-D1"}).options.date_source, DateSource::ExifForName);
+  EXPECT_EQ(parse("diziv", {"-D2"}).options.date_source, DateSource::ExifForNameAndTime);
+  EXPECT_EQ(parse("diziv", {"-D"}).options.date_source, DateSource::FileTime);
+  EXPECT_EQ(parse("diziv", {"-D3"}).options.date_source, DateSource::FileTime);
+  EXPECT_EQ(parse("diziv", {"-verbose"}).options.verbosity, Verbosity::ConfirmTemplate);
+  EXPECT_EQ(parse("diziv", {"-v", "-V"}).options.verbosity, Verbosity::ConfirmEach);
   EXPECT_TRUE(parse("diziv", {"-u"}).options.make_undo);
 
   Parsed p = parse("diziv", {"a.jpg", "-fx", "abc", "b.jpg"});
