@@ -151,8 +151,8 @@ bool probe_gif(ProbeContext& ctx) {
   if (global_table) in.read(colours, 3 * static_cast<size_t>(table_entries(packed)));
 
   GifWalk walk;
-  // A block cut short by the end of the file leaves the walk without its
-  // trailer.
+  // Where the block under way starts. A block that the file ends inside is
+  // the fault, rather than the trailer that then never comes.
   uint64_t block_at = in.tell();
   int c = in.getc();
   while (c >= 0 && c != TRAILER) {
