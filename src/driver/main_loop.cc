@@ -101,7 +101,8 @@ class FileLoop {
   // than the one confirmed at the start asks for it once, before its first
   // rename; a "no" passes over that directory's pictures.
   bool confirmed_here() {
-    if (options_.verbosity == 0 || counter_.name_template() == confirmed_template_) return true;
+    if (options_.verbosity == Verbosity::Quiet || counter_.name_template() == confirmed_template_)
+      return true;
     auto [it, first_time] = answers_.try_emplace(directory_, false);
     if (first_time) it->second = confirm_template(counter_.name_template(), console_);
     return it->second;
@@ -184,7 +185,8 @@ int run_program(ArgumentList args) {
     CounterFile here;
     here.load(options);
     confirmed_template = here.name_template();
-    if (options.verbosity > 0 && !confirm_template(confirmed_template, console)) return 1;
+    if (options.verbosity != Verbosity::Quiet && !confirm_template(confirmed_template, console))
+      return 1;
     if (options.make_undo) {
       // Without its record no picture is renamed: with -f %n the undo file
       // is the only place that keeps the old names.
