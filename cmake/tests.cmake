@@ -107,6 +107,7 @@ target_compile_options(unit_tests PRIVATE ${TEST_COMPILE_OPTIONS})
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
 set(E2E_TESTS
+  tests/concurrent_runs_test.cc
   tests/diziv_test.cc
   tests/faults_test.cc
   tests/program_runner.cc

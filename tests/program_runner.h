@@ -23,6 +23,12 @@ ProgramResult run_program_as(const std::string& name, const std::vector<std::str
                              const std::string& cwd, const std::string& input = "",
                              const std::string& locale = "C");
 
+// Starts `count` runs of the same program with the same arguments in `cwd`
+// at once (no input, LC_ALL=C) and waits for all of them.
+std::vector<ProgramResult> run_programs_at_once(const std::string& name,
+                                                const std::vector<std::string>& args,
+                                                const std::string& cwd, int count);
+
 // A fresh directory, removed with everything in it at the end of the test.
 class ScratchDir {
  public:
