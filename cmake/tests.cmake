@@ -83,6 +83,7 @@ set(UNIT_TESTS
   src/html/html_page_test.cc
   src/platform/paths_test.cc
   src/rename/counter_file_test.cc
+  src/rename/number_lock_test.cc
   src/rename/picture_date_test.cc
   src/rename/template_expand_test.cc
   src/rename/template_match_test.cc
