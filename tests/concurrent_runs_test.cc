@@ -8,8 +8,11 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "formats/camera_test_util.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
@@ -81,6 +84,50 @@ TEST(ConcurrentRuns, ThreeRunsOverTheSamePicturesNeverGiveANumberTwice) {
   EXPECT_EQ(*numbers.begin(), 1);
   EXPECT_EQ(*numbers.rbegin(), PICTURES);
   EXPECT_EQ(dir.read("diziv.CNT"), "\"N%n_%b.%e\"\t\"-\"\t" + six_digits(PICTURES) + "\t\r\n");
+}
+
+// A run that finds the lock held waits; past one second it says so, once,
+// and renames when the lock is free.
+TEST(ConcurrentRuns, ARunThatWaitsASecondSaysSoOnceAndGoesOn) {
+  ScratchDir dir;
+  dir.write("a.jpg", tiny_jpeg());
+  dir.write("b.jpg", tiny_jpeg());
+  // The test holds the lock as another run would.
+  std::unique_ptr<platform::Directory> other_run;
+  ASSERT_TRUE(platform::open_directory(dir.path(), &other_run).ok());
+  bool taken = false;
+  ASSERT_TRUE(other_run->try_lock("diziv.CNT", &taken).ok());
+  ASSERT_TRUE(taken);
+  std::thread release([&] {
+    // Long enough for the program to start and then wait a second, also
+    // under wine, whose programs start slowly.
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(platform::testing::is_windows() ? 5000 : 2500));
+    other_run->unlock();
+  });
+  std::vector<ProgramResult> runs =
+      run_programs_at_once("diziv", {"-f", "N%n_%b", "*.jpg"}, dir.path(), 1);
+  release.join();
+  EXPECT_EQ(runs[0].exit_code, 0);
+  EXPECT_EQ(runs[0].out, "[a.jpg]->[N000001_a.jpg] [b.jpg]->[N000002_b.jpg] ");
+  EXPECT_EQ(runs[0].err, ".: another run is renaming here; waiting\n\n\n");
+}
+
+// Windows locks a file beside the counter file: one that is not a regular
+// file is no lock, said once, and the folder's pictures keep their names.
+TEST(ConcurrentRuns, ALockFileThatIsNotAFileIsSaidOnce) {
+  if (!platform::testing::is_windows())
+    GTEST_SKIP() << "POSIX locks the directory itself: there is no lock file";
+  ScratchDir dir;
+  dir.write("a.jpg", tiny_jpeg());
+  dir.write("b.jpg", tiny_jpeg());
+  ASSERT_TRUE(platform::testing::make_directory(dir.path() + "/diziv.CNT.lck"));
+  ProgramResult r = run_program_as("diziv", {"-f", "N%n_%b", "*.jpg"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.substr(0, 3), ".: ");
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.jpg", "b.jpg", "diziv.CNT.lck"}));
 }
 
 }  // namespace
