@@ -84,6 +84,9 @@ TEST(ConcurrentRuns, ThreeRunsOverTheSamePicturesNeverGiveANumberTwice) {
   EXPECT_EQ(*numbers.begin(), 1);
   EXPECT_EQ(*numbers.rbegin(), PICTURES);
   EXPECT_EQ(dir.read("diziv.CNT"), "\"N%n_%b.%e\"\t\"-\"\t" + six_digits(PICTURES) + "\t\r\n");
+  // Windows leaves its lock file, empty; POSIX locks the directory itself.
+  EXPECT_EQ(platform::testing::exists(dir.path() + "/" + WINDOWS_LOCK_FILE),
+            platform::testing::is_windows());
 }
 
 // A run that finds the lock held waits; past one second it says so, once,
@@ -127,7 +130,8 @@ TEST(ConcurrentRuns, ALockFileThatIsNotAFileIsSaidOnce) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.substr(0, 3), ".: ");
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.jpg", "b.jpg", "diziv.CNT.lck"}));
+  EXPECT_EQ(platform::testing::list_dir(dir.path()),
+            (std::vector<std::string>{"a.jpg", "b.jpg", WINDOWS_LOCK_FILE}));
 }
 
 }  // namespace

@@ -119,7 +119,11 @@ bool ScratchDir::exists(const std::string& name) const {
   return platform::testing::exists(path_ + "/" + name);
 }
 
-std::vector<std::string> ScratchDir::list() const { return platform::testing::list_dir(path_); }
+std::vector<std::string> ScratchDir::list() const {
+  std::vector<std::string> names = platform::testing::list_dir(path_);
+  std::erase(names, std::string(WINDOWS_LOCK_FILE));
+  return names;
+}
 
 std::string read_sample(const std::string& name) {
   return slurp(std::string(SOURCE_DIR) + "/samples/" + name);
