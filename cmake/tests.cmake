@@ -60,6 +60,7 @@ endif()
 
 set(UNIT_TESTS
   src/core/console_test.cc
+  src/core/fault_test.cc
   src/core/file_entry_test.cc
   src/core/sjis_text_test.cc
   src/core/template_directives_test.cc

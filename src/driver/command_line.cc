@@ -44,16 +44,20 @@ constexpr OptionRow OPTIONS[] = {
        ++line.templates;
      }},
     {'v', "", OptionValue::None, false,
-     [](CommandLine& line, std::string_view) { line.options.verbosity = 1; }},
+     [](CommandLine& line, std::string_view) {
+       line.options.verbosity = Verbosity::ConfirmTemplate;
+     }},
     {'V', "", OptionValue::None, false,
-     [](CommandLine& line, std::string_view) { line.options.verbosity = 2; }},
+     [](CommandLine& line, std::string_view) { line.options.verbosity = Verbosity::ConfirmEach; }},
     {'u', "", OptionValue::None, false,
      [](CommandLine& line, std::string_view) { line.options.make_undo = true; }},
     // -D, -D1, -D2; any other level is -D.
     {'D', "", OptionValue::Tail, false,
      [](CommandLine& line, std::string_view level) {
        char c = level.empty() ? '\0' : level[0];
-       line.options.date_source = c == '1' ? 1 : c == '2' ? 2 : 0;
+       line.options.date_source = c == '1'   ? DateSource::ExifForName
+                                  : c == '2' ? DateSource::ExifForNameAndTime
+                                             : DateSource::FileTime;
      }},
     {'\0', "help", OptionValue::None, false,
      [](CommandLine& line, std::string_view) { line.outcome = Outcome::Help; }},

@@ -61,15 +61,15 @@ TEST(CommandLine, ModeOptionsApplyInOrder) {
 }
 
 TEST(CommandLine, SettingOptions) {
-  EXPECT_EQ(Read("diziv", {}).line.options.date_source, 2);
-  EXPECT_EQ(Read("diziv", {"-D1"}).line.options.date_source, 1);
-  EXPECT_EQ(Read("diziv", {"-D2"}).line.options.date_source, 2);
-  EXPECT_EQ(Read("diziv", {"-D"}).line.options.date_source, 0);
-  EXPECT_EQ(Read("diziv", {"-D3"}).line.options.date_source, 0);
-  EXPECT_EQ(Read("diziv", {"-D12"}).line.options.date_source, 1);
-  EXPECT_EQ(Read("diziv", {"-verbose"}).line.options.verbosity, 1);
-  EXPECT_EQ(Read("diziv", {"-v", "-V"}).line.options.verbosity, 2);
-  EXPECT_EQ(Read("diziv", {"-V", "-v"}).line.options.verbosity, 1);
+  EXPECT_EQ(Read("diziv", {}).line.options.date_source, DateSource::ExifForNameAndTime);
+  EXPECT_EQ(Read("diziv", {"-D1"}).line.options.date_source, DateSource::ExifForName);
+  EXPECT_EQ(Read("diziv", {"-D2"}).line.options.date_source, DateSource::ExifForNameAndTime);
+  EXPECT_EQ(Read("diziv", {"-D"}).line.options.date_source, DateSource::FileTime);
+  EXPECT_EQ(Read("diziv", {"-D3"}).line.options.date_source, DateSource::FileTime);
+  EXPECT_EQ(Read("diziv", {"-D12"}).line.options.date_source, DateSource::ExifForName);
+  EXPECT_EQ(Read("diziv", {"-verbose"}).line.options.verbosity, Verbosity::ConfirmTemplate);
+  EXPECT_EQ(Read("diziv", {"-v", "-V"}).line.options.verbosity, Verbosity::ConfirmEach);
+  EXPECT_EQ(Read("diziv", {"-V", "-v"}).line.options.verbosity, Verbosity::ConfirmTemplate);
   EXPECT_TRUE(Read("diziv", {"-u"}).line.options.make_undo);
   EXPECT_FALSE(Read("diziv", {}).line.options.make_undo);
 
@@ -114,7 +114,7 @@ TEST(CommandLine, FileWords) {
   Read r("diziv", {"-r", "--", "-v"});
   const CommandLine& line = r.line;
   EXPECT_EQ(line.options.mode, Mode::Restore);
-  EXPECT_EQ(line.options.verbosity, 0);
+  EXPECT_EQ(line.options.verbosity, Verbosity::Quiet);
   EXPECT_EQ(line.files, Views{"-v"});
 }
 

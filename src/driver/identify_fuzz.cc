@@ -1,11 +1,13 @@
 // Fuzz target: arbitrary file contents through the format dispatch, as the
-// Info mode reports them and as the Rename mode reads them.
+// Info mode reports them and as the Rename mode reads them; a BAD verdict
+// without its fault (or an OK one with a fault) stops the run.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "driver/identify_file.h"
 #include "formats/input.h"
+#include "formats/probe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly the input's size, so an over-read is caught.
@@ -18,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     entry.size = static_cast<int64_t>(size);
     Report report;
     PictureFacts facts;
-    identify_data(entry, in, reporting ? &report : nullptr, &facts);
+    bool found = identify_data(entry, in, reporting ? &report : nullptr, &facts);
+
+    // Every BAD verdict carries the fault that gave it; OK carries none.
+    if (found && (facts.status == Verdict::Bad) != (facts.fault != Fault::None)) std::abort();
   }
   std::free(copy);
   return 0;

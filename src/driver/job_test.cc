@@ -61,7 +61,7 @@ class JobTest : public ::testing::Test {
     options_.program_name = "zuveve";
     options_.name_template = "P%n.%e";
     options_.template_from_file = false;
-    options_.date_source = 0;
+    options_.date_source = DateSource::FileTime;
   }
 
   Options options_;

@@ -19,8 +19,8 @@ bool confirm_template(const std::string& name_template, Console& console) {
 RenameJob::RenameJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
-      confirm_(options.verbosity > 0),
-      ask_each_(options.verbosity >= 2),
+      confirm_(options.verbosity != Verbosity::Quiet),
+      ask_each_(options.verbosity == Verbosity::ConfirmEach),
       date_source_(options.date_source),
       make_undo_(options.make_undo),
       name_encoding_(options.name_encoding) {}

@@ -30,10 +30,10 @@ class RenameJob final : public Job {
 
   Console& console_;
   CounterSettings counter_;
-  bool confirm_;     // -v or -V: the template is shown and confirmed
-  bool ask_each_;    // -V: each rename is asked for
-  int date_source_;  // -D
-  bool make_undo_;   // -u
+  bool confirm_;            // -v or -V: the template is shown and confirmed
+  bool ask_each_;           // -V: each rename is asked for
+  DateSource date_source_;  // -D
+  bool make_undo_;          // -u
   platform::Encoding name_encoding_;
   std::string confirmed_template_;
   // Directories whose lock could not be had (their pictures are passed

@@ -33,9 +33,8 @@ std::tm parse_exif_date(const std::string& text) {
   return t;
 }
 
-void use_picture_date(FileEntry& entry, const PictureFacts& facts, int date_source) {
-  if (!facts.has_date) return;
-  if (date_source != 1 && date_source != 2) return;
+void use_picture_date(FileEntry& entry, const PictureFacts& facts, DateSource source) {
+  if (!facts.has_date || source == DateSource::FileTime) return;
   const std::string& date = facts.date;
   if (!date.empty() && date[0] == '0') return;  // an unset date, such as all zeros
 
@@ -45,7 +44,7 @@ void use_picture_date(FileEntry& entry, const PictureFacts& facts, int date_sour
   std::tm local{};
   if (when == static_cast<std::time_t>(-1) || !platform::to_local(when, &local)) return;
   entry.modified = local;
-  if (date_source == 2) {
+  if (source == DateSource::ExifForNameAndTime) {
     // The DOS date and time format keeps even seconds only.
     entry.has_taken_time = true;
     entry.taken_time = when - local.tm_sec % 2;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/file_entry.h"
+#include "core/options.h"
 #include "platform/platform.h"
 
 // Reads the fields of "YYYY:MM:DD HH:MM:SS" (only the first 19 characters;
@@ -15,12 +16,12 @@
 // daylight-saving flag left to the C library (-1) and month 0-11.
 std::tm parse_exif_date(const std::string& text);
 
-// The renaming's date rule: with date source (-D) 1 or 2, a usable picture
-// date replaces the entry's `modified` time; with 2 the entry also keeps
-// it, on the two-second grid of the DOS format, as the time to give the
-// file after its rename. Dates that are unset (all zeros), before 1970 or
-// not convertible change nothing.
-void use_picture_date(FileEntry& entry, const PictureFacts& facts, int date_source);
+// The renaming's date rule: unless the source (-D) is the file's time, a
+// usable picture date replaces the entry's `modified` time; for the name
+// and the time the entry also keeps it, on the two-second grid of the DOS format, as the time to
+// give the file after its rename. Dates that are unset (all zeros), before 1970 or not convertible
+// change nothing.
+void use_picture_date(FileEntry& entry, const PictureFacts& facts, DateSource source);
 
 // Sets a file's last-write time, making a read-only file writable for the
 // time being. Returns the first failure.

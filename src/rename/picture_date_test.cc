@@ -70,7 +70,7 @@ class ExifDateFile : public ::testing::Test {
 
   // Applies a picture's date to the entry, then gives the file the time
   // that the entry keeps for after a rename. True when it kept one.
-  bool apply(const char* date, int date_source) {
+  bool apply(const char* date, DateSource date_source) {
     PictureFacts facts;
     facts.has_date = date != nullptr;
     if (date) facts.date = date;
@@ -108,7 +108,7 @@ class ExifDateFile : public ::testing::Test {
 };
 
 TEST_F(ExifDateFile, SourceTwoSetsNameDateAndFileTimeAtEvenSeconds) {
-  EXPECT_TRUE(apply("2002:07:05 12:34:57", 2));
+  EXPECT_TRUE(apply("2002:07:05 12:34:57", DateSource::ExifForNameAndTime));
   // A summer picture keeps its wall-clock hour.
   EXPECT_EQ(entry_.modified.tm_year, 102);
   EXPECT_EQ(entry_.modified.tm_mon, 6);
@@ -126,13 +126,13 @@ TEST_F(ExifDateFile, ReadOnlyFileStaysReadOnly) {
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   ASSERT_EQ(file_stat().st_mode & 0777, 0444u);
-  apply("2002:01:05 08:00:00", 2);
+  apply("2002:01:05 08:00:00", DateSource::ExifForNameAndTime);
   EXPECT_EQ(file_stat().st_mtime, local_time(2002, 1, 5, 8, 0, 0));
   EXPECT_EQ(file_stat().st_mode & 0777, 0444u);
 }
 
 TEST_F(ExifDateFile, SourceOneChangesTheNameDateOnly) {
-  EXPECT_FALSE(apply("2002:01:05 08:00:01", 1));
+  EXPECT_FALSE(apply("2002:01:05 08:00:01", DateSource::ExifForName));
   EXPECT_EQ(entry_.modified.tm_year, 102);
   EXPECT_EQ(entry_.modified.tm_sec, 1);
   EXPECT_EQ(file_stat().st_mtime, OLD_TIME);
@@ -142,14 +142,14 @@ TEST_F(ExifDateFile, DatesAndSourcesThatChangeNothing) {
   struct Case {
     const char* what;
     const char* date;
-    int source;
+    DateSource source;
   };
   const Case cases[] = {
-      {"no date", nullptr, 2},
-      {"blank date", "    :  :     :  :  ", 2},
-      {"all-zero date", "0000:00:00 00:00:00", 2},
-      {"before 1970", "1969:12:31 23:59:59", 2},
-      {"source 0", "2002:01:05 08:00:00", 0},
+      {"no date", nullptr, DateSource::ExifForNameAndTime},
+      {"blank date", "    :  :     :  :  ", DateSource::ExifForNameAndTime},
+      {"all-zero date", "0000:00:00 00:00:00", DateSource::ExifForNameAndTime},
+      {"before 1970", "1969:12:31 23:59:59", DateSource::ExifForNameAndTime},
+      {"source 0", "2002:01:05 08:00:00", DateSource::FileTime},
   };
   for (const Case& c : cases) {
     std::tm before = entry_.modified;

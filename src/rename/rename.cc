@@ -12,7 +12,7 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
                          platform::Encoding encoding) {
   std::string name = expand_template(templ, entry, counter, SIZE_MAX);
   // A name longer than the limit is cut there, never inside a character.
-  if (entry.status != 0)
+  if (entry.status == Verdict::Ok)
     return name.substr(0, platform::cut_length(name, MAX_NAME_LENGTH, encoding));
 
   size_t dot = name.rfind('.');
