@@ -17,6 +17,7 @@ BENCH_RUNS (default 10) sets hyperfine's --runs. This is a benchmark, not
 a test: it asserts nothing about time.
 """
 
+import fcntl
 import json
 import os
 import shlex
@@ -127,6 +128,39 @@ def syscalls(command, cwd, scratch, files):
     return total / files, ", ".join(f"{name} {n / files:.2f}" for name, n in top)
 
 
+def wall_median(command, cwd, prepare, runs=5):
+    """Median wall time in seconds of `command` (a shell line), each run
+    after `prepare`, timed here: hyperfine is not needed."""
+    times = []
+    for _ in range(runs):
+        sh(prepare, cwd)
+        started = time.perf_counter()
+        sh(command, cwd)
+        times.append(time.perf_counter() - started)
+    return sorted(times)[len(times) // 2]
+
+
+def lock_cost_us(directory, picture, rounds=20000):
+    """What taking a number under the directory's lock adds per picture, in
+    microseconds: flock on the directory, the counter file's stamp and its
+    bytes read again, the picture looked up again, the lock let go. Timed
+    from Python, whose own overhead is included: an upper bound."""
+    dfd = os.open(directory, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        started = time.perf_counter()
+        for _ in range(rounds):
+            fcntl.flock(dfd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            os.stat("diziv.CNT", dir_fd=dfd, follow_symlinks=False)
+            fd = os.open("diziv.CNT", os.O_RDONLY, dir_fd=dfd)
+            os.read(fd, 65536)
+            os.close(fd)
+            os.stat(picture, dir_fd=dfd, follow_symlinks=False)
+            fcntl.flock(dfd, fcntl.LOCK_UN)
+        return (time.perf_counter() - started) / rounds * 1e6
+    finally:
+        os.close(dfd)
+
+
 def seconds(value):
     return "n/a" if value is None else f"{value * 1000:.1f} ms"
 
@@ -204,6 +238,28 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
           [("jhead -n", f"cd ren && {JHEAD_RENAME} *.jpg", "jhead", "<= 2")], root,
           prepare=fresh_copy)
 
+    # The lock under which numbers are given out: its cost per picture beside
+    # the rename's own, and three runs at once over the same pictures.
+    one_run = wall_median(f"cd ren && {d} *.jpg", root, fresh_copy)
+    three_at_once = wall_median(
+        f"cd ren && ({d} *.jpg & {d} *.jpg & {d} *.jpg & wait)", root, fresh_copy)
+    renamed = [n for n in os.listdir(root / "ren") if n.endswith(".jpg")]
+    lock_rows = []
+    probe = root / "lockprobe"
+    probe.mkdir()
+    (probe / "diziv.CNT").write_bytes(b'"%D-%b-img%x.%e"\t"-"\t000123\t\r\n')
+    (probe / "a.jpg").write_bytes(b"")
+    per_picture_lock = lock_cost_us(probe, "a.jpg")
+    lock_rows.append((f"Rename, {n_jpeg:,} small JPEGs, one run (wall, median of 5)",
+                      f"{one_run * 1000:.1f} ms", f"{one_run / n_jpeg * 1e6:.1f} us"))
+    lock_rows.append(("the lock's part: flock, stamp and read of the counter file, picture "
+                      "looked up, unlock (Python-timed upper bound)", "-",
+                      f"{per_picture_lock:.1f} us "
+                      f"({per_picture_lock / (one_run / n_jpeg * 1e6) * 100:.0f}%)"))
+    lock_rows.append((f"Rename, three runs at once over the same {n_jpeg:,} "
+                      f"({len(renamed):,} pictures after)",
+                      f"{three_at_once * 1000:.1f} ms", f"{three_at_once / n_jpeg * 1e6:.1f} us"))
+
     memory = []
     if tools["time"]:
         stars = " ".join(["*"] * 4)
@@ -243,6 +299,10 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
             r = ours / peer
             ratio = f"{r:.2f}" + (f" ({1 / r:.1f}x faster)" if r < 0.5 else "")
         say(f"| {work} | {seconds(ours)} | {label} | {seconds(peer)} | {ratio} | {goal} |")
+    say("\n| rename under the directory's lock | time | per picture |")
+    say("|---|---|---|")
+    for what, total, per in lock_rows:
+        say(f"| {what} | {total} | {per} |")
     if memory:
         say("\n| peak memory of zarizo | KiB | MiB | goal |")
         say("|---|---|---|---|")

@@ -84,6 +84,7 @@ set(UNIT_TESTS
   src/html/html_page_test.cc
   src/platform/paths_test.cc
   src/rename/counter_file_test.cc
+  src/rename/number_lock_test.cc
   src/rename/picture_date_test.cc
   src/rename/template_expand_test.cc
   src/rename/template_match_test.cc
@@ -108,6 +109,7 @@ target_compile_options(unit_tests PRIVATE ${TEST_COMPILE_OPTIONS})
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
 set(E2E_TESTS
+  tests/concurrent_runs_test.cc
   tests/diziv_test.cc
   tests/faults_test.cc
   tests/hostile_files_test.cc

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -58,6 +59,39 @@ ProgramResult run_program_as(const std::string& name, const std::vector<std::str
   return result;
 }
 
+std::vector<ProgramResult> run_programs_at_once(const std::string& name,
+                                                const std::vector<std::string>& args,
+                                                const std::string& cwd, int count) {
+  ScratchDir io;
+  io.write("in", "");
+  std::string program =
+      std::string(PROGRAM_DIR) + "/" + name + platform::testing::executable_suffix();
+  // The environment is set once, before the threads start: they only read it.
+  const char* old_locale = std::getenv("LC_ALL");
+  std::string saved = old_locale ? old_locale : "";
+  platform::testing::set_env("LC_ALL", "C");
+  std::vector<ProgramResult> results(static_cast<size_t>(count));
+  std::vector<std::thread> runs;
+  for (int i = 0; i < count; ++i) {
+    runs.emplace_back([&, i] {
+      std::string out = io.path() + "/out" + std::to_string(i);
+      std::string err = io.path() + "/err" + std::to_string(i);
+      results[i].exit_code =
+          platform::testing::run_process(program, args, cwd, io.path() + "/in", out, err);
+    });
+  }
+  for (std::thread& run : runs) run.join();
+  platform::testing::set_env("LC_ALL", old_locale ? saved.c_str() : nullptr);
+  for (int i = 0; i < count; ++i) {
+    ProgramResult& r = results[i];
+    r.raw_out = slurp(io.path() + "/out" + std::to_string(i));
+    r.raw_err = slurp(io.path() + "/err" + std::to_string(i));
+    r.out = lf_lines(r.raw_out);
+    r.err = lf_lines(r.raw_err);
+  }
+  return results;
+}
+
 ScratchDir::ScratchDir() : path_(platform::testing::make_temp_dir("pixtest")) {}
 
 ScratchDir::~ScratchDir() {
@@ -85,7 +119,11 @@ bool ScratchDir::exists(const std::string& name) const {
   return platform::testing::exists(path_ + "/" + name);
 }
 
-std::vector<std::string> ScratchDir::list() const { return platform::testing::list_dir(path_); }
+std::vector<std::string> ScratchDir::list() const {
+  std::vector<std::string> names = platform::testing::list_dir(path_);
+  std::erase(names, std::string(WINDOWS_LOCK_FILE));
+  return names;
+}
 
 std::string read_sample(const std::string& name) {
   return slurp(std::string(SOURCE_DIR) + "/samples/" + name);

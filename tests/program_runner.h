@@ -23,6 +23,16 @@ ProgramResult run_program_as(const std::string& name, const std::vector<std::str
                              const std::string& cwd, const std::string& input = "",
                              const std::string& locale = "C");
 
+// Starts `count` runs of the same program with the same arguments in `cwd`
+// at once (no input, LC_ALL=C) and waits for all of them.
+std::vector<ProgramResult> run_programs_at_once(const std::string& name,
+                                                const std::vector<std::string>& args,
+                                                const std::string& cwd, int count);
+
+// The file on which diziv takes a directory's lock on Windows, made at its
+// first rename there and left in place.
+inline constexpr char WINDOWS_LOCK_FILE[] = "diziv.CNT.lck";
+
 // A fresh directory, removed with everything in it at the end of the test.
 class ScratchDir {
  public:
@@ -33,7 +43,9 @@ class ScratchDir {
   void write(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
   bool exists(const std::string& name) const;
-  std::vector<std::string> list() const;  // sorted names of the top level
+  // Sorted names of the top level, without the lock file that diziv leaves
+  // on Windows (WINDOWS_LOCK_FILE, which concurrent_runs_test.cc checks).
+  std::vector<std::string> list() const;
 
  private:
   std::string path_;

@@ -25,6 +25,10 @@ inline constexpr auto CANNOT_CREATE = sjis_text(" を作成出来ません．\n"
 inline constexpr auto NAME_EXISTS_BEFORE = sjis_text("ファイル名 ");
 inline constexpr auto NAME_EXISTS_AFTER = sjis_text(" は既に存在しています．\n");
 
+// "<directory>: another run is renaming here; waiting\n", said once per
+// directory when a run has waited a second for its lock.
+inline constexpr char ANOTHER_RUN_RENAMING[] = "another run is renaming here; waiting";
+
 // The messages that carry a name, as the name's bytes between the texts.
 Report not_a_picture(std::string_view name);
 Report cannot_create(std::string_view name);

@@ -165,4 +165,59 @@ TEST_F(JobTest, ADirectoryGoneMeanwhileIsSaidForEachRemainingWord) {
   }
 }
 
+// Each number is taken under the directory's lock: what another run did
+// while it held the lock is seen, and the lock is let go after each
+// rename.
+TEST_F(JobTest, RenameTakesEachNumberUnderTheDirectorysLock) {
+  auto dir = std::make_shared<MemoryDirectory>();
+  for (const char* name : {"a.png", "b.png", "c.png"}) dir->write(name, png(2, 2));
+  Output o;
+  RenameJob job(options_, o.console);
+  PictureDirectory here("", dir);
+  int taken = 0;
+  dir->before_taken = [&] {
+    ++taken;
+    // Another run gave out numbers up to 7 before this run's first one,
+    // and renamed b.png before this run's second.
+    if (taken == 1) dir->write("diziv.CNT", "\"P%n.%e\"\t\"-\"\t000007\t\r\n");
+    if (taken == 2) {
+      EXPECT_TRUE(dir->rename_no_replace("b.png", "P000006.png").ok());
+    }
+  };
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    EXPECT_TRUE(job.picture(&here, name, name)) << name;
+    EXPECT_FALSE(dir->locked()) << name;
+  }
+  EXPECT_EQ(job.finish(), 0);
+  // b.png, renamed meanwhile, is passed over without a word or a number.
+  EXPECT_EQ(o.out_text(), "[a.png]->[P000008.png] [c.png]->[P000009.png] ");
+  EXPECT_EQ(o.err_text(), "\n\n");
+  EXPECT_EQ(dir->read("diziv.CNT"), "\"P%n.%e\"\t\"-\"\t000009\t\r\n");
+}
+
+// A lock that cannot be had is said once for its directory, whose pictures
+// are then passed over; other directories are renamed.
+TEST_F(JobTest, ALockThatCannotBeHadPassesOverItsDirectory) {
+  auto sub = std::make_shared<MemoryDirectory>(platform::DirectoryId{1, 2});
+  auto other = std::make_shared<MemoryDirectory>(platform::DirectoryId{1, 3});
+  for (const char* name : {"b.png", "c.png"}) sub->write(name, png(2, 2));
+  other->write("d.png", png(2, 2));
+  sub->refuse_lock(ENOLCK);
+  Output o;
+  RenameJob job(options_, o.console);
+  {
+    PictureDirectory here("sub", sub);
+    EXPECT_TRUE(job.picture(&here, "b.png", "b.png"));
+    EXPECT_TRUE(job.picture(&here, "c.png", "c.png"));
+  }
+  PictureDirectory there("other", other);
+  EXPECT_TRUE(job.picture(&there, "d.png", "d.png"));
+  PictureDirectory again("sub", sub);  // met again later in the words
+  EXPECT_TRUE(job.picture(&again, "c.png", "c.png"));
+  EXPECT_EQ(job.finish(), 0);
+  EXPECT_EQ(o.out_text(), "[d.png]->[P000001.png] ");
+  EXPECT_EQ(o.err_text(), "sub: " + platform::failure(ENOLCK).text + "\n\n");
+  EXPECT_EQ(sub->names(), (std::vector<std::string>{"b.png", "c.png"}));
+}
+
 }  // namespace

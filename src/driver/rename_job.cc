@@ -1,6 +1,7 @@
 #include "driver/rename_job.h"
 
 #include "core/messages.h"
+#include "rename/number_lock.h"
 #include "rename/picture_date.h"
 #include "rename/rename.h"
 #include "rename/template_expand.h"
@@ -48,6 +49,7 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
 
 bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   PictureFacts facts;
+  if (dir != nullptr && unlockable_.count(dir->id()) != 0) return true;
   if (dir == nullptr ||
       !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_, &facts))
     return true;
@@ -79,12 +81,29 @@ bool RenameJob::confirmed_here(PictureDirectory& dir, const CounterFile& counter
 }
 
 void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
+  NumberLock lock(dir.files(), counter.file_name(), [&] {
+    if (said_waiting_.insert(dir.id()).second)
+      console_.err(messages::name_error(dir.shown_name(), messages::ANOTHER_RUN_RENAMING));
+  });
+  if (!lock.held()) {
+    if (unlockable_.insert(dir.id()).second)
+      console_.err(messages::name_error(dir.shown_name(), lock.result().text));
+    return;
+  }
+  counter.refresh();
+  // Another run renamed the picture while this one read it.
+  if (!dir.files().exists(entry_.name)) return;
   int count = counter.next();
   std::string new_name = new_name_for(entry_, counter.name_template(), count, name_encoding_);
   // The count is stored before the rename it numbers: a run cut short
   // between the two skips a number, never gives one out twice.
   if (platform::Result r = counter.save(); !r.ok() && counter.first_save_failure())
     console_.err(messages::name_error(counter.file_name(), r.text));
+  // The rename is done under the lock, so that no other run takes a
+  // number for this picture meanwhile; but never a question is asked
+  // while the lock is held.
+  if (ask_each_) lock.release();
   RenameResult result = rename_entry(dir.files(), entry_, new_name, ask_each_, console_, &undo_);
+  lock.release();
   report_rename(result, ask_each_, console_);
 }

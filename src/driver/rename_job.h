@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "driver/job.h"
@@ -35,6 +36,10 @@ class RenameJob final : public Job {
   bool make_undo_;          // -u
   platform::Encoding name_encoding_;
   std::string confirmed_template_;
+  // Directories whose lock could not be had (their pictures are passed
+  // over) and those where a wait for it was said, each said once.
+  std::set<platform::DirectoryId> unlockable_;
+  std::set<platform::DirectoryId> said_waiting_;
   UndoFile undo_;
   FileEntry entry_;
   platform::ReadBuffer buffer_;

@@ -246,4 +246,35 @@ std::vector<std::string> MemoryDirectory::names_with_prefix(const std::string& p
   return found;
 }
 
+// A node is a file: its address is its identity. Writes through an open
+// file leave the time as it is, as a file system whose clock ticks
+// coarsely does for writes close together.
+FileStamp MemoryDirectory::stamp(const std::string& name) {
+  FileStamp st;
+  Result r;
+  if (auto node = find(name, &r)) {
+    st.exists = true;
+    st.volume = id_.volume;
+    st.file = reinterpret_cast<uintptr_t>(node.get());
+    st.size = static_cast<int64_t>(node->bytes.size());
+    st.modified_ns = static_cast<int64_t>(node->modified) * 1000000000;
+  }
+  return st;
+}
+
+Result MemoryDirectory::try_lock(const std::string&, bool* taken) {
+  *taken = false;
+  if (broken_ != 0) return failure(broken_);
+  if (lock_error_ != 0) return failure(lock_error_);
+  if (locked_) return failure(EDEADLK);  // a run never takes it twice
+  if (busy_tries_ > 0) {
+    --busy_tries_;
+    return Result::done();
+  }
+  if (before_taken) before_taken();
+  locked_ = true;
+  *taken = true;
+  return Result::done();
+}
+
 }  // namespace platform::testing

@@ -8,6 +8,7 @@
 // `node_of` tells whether a name still has the node it had.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +50,13 @@ class MemoryDirectory final : public Directory {
   void fail_changes(long call, int error, bool only_that_one = false);
   // How many file-changing calls were made.
   long changes() const { return changes_; }
+  // The directory's lock as other runs hold it: the next `tries` attempts
+  // find it taken; `before_taken` runs each time it is taken (what another
+  // run did while it held it); `error` makes it one that cannot be had.
+  void hold_lock_for(int tries) { busy_tries_ = tries; }
+  std::function<void()> before_taken;
+  void refuse_lock(int error) { lock_error_ = error; }
+  bool locked() const { return locked_; }
 
   // The platform's side.
   DirectoryId id() const override { return id_; }
@@ -69,6 +77,9 @@ class MemoryDirectory final : public Directory {
   Result copy_permissions(const std::string& model, const std::string& target) override;
   bool has_no_write_bits(const std::string& name) override;
   std::vector<std::string> names_with_prefix(const std::string& prefix) override;
+  FileStamp stamp(const std::string& name) override;
+  Result try_lock(const std::string& counter_name, bool* taken) override;
+  void unlock() override { locked_ = false; }
 
   // The error number the next file-changing call fails with, or 0.
   int change();
@@ -84,6 +95,9 @@ class MemoryDirectory final : public Directory {
   long fail_from_ = 0;  // 0: none
   int fail_error_ = 0;
   bool fail_once_ = false;
+  int busy_tries_ = 0;
+  int lock_error_ = 0;
+  bool locked_ = false;
 };
 
 }  // namespace platform::testing

@@ -94,6 +94,19 @@ class OutputFile {
 class InputFile;
 class ReadBuffer;
 
+// What tells one state of a file from another without reading it: which
+// file the name holds (device and inode; volume serial and file id), its
+// size and its last-modification time to the precision the file system
+// keeps. A link is stamped itself, never followed.
+struct FileStamp {
+  bool exists = false;
+  uint64_t volume = 0;
+  uint64_t file = 0;
+  int64_t size = 0;
+  int64_t modified_ns = 0;  // nanoseconds since the epoch
+  bool operator==(const FileStamp&) const = default;
+};
+
 // Which directory a Directory is, as the file system tells: device and
 // inode on POSIX, volume serial and file id on Windows. Two spellings of
 // one directory ("sub", "./sub", "sub/") have one identity.
@@ -174,6 +187,19 @@ class Directory {
 
   // The names in the directory that begin with `prefix` and are longer.
   virtual std::vector<std::string> names_with_prefix(const std::string& prefix) = 0;
+
+  virtual FileStamp stamp(const std::string& name) = 0;
+
+  // The lock under which runs give out the numbers of this directory's
+  // counter file `counter_name`: POSIX flock on the directory itself,
+  // Windows a byte lock on "<counter_name>.lck" there (created when
+  // missing, never a link). Tries once without waiting: `*taken` says
+  // whether it is now held (false: another run holds it). A failure is a
+  // lock that cannot be had at all (a file system without locks, a
+  // folder where the lock file cannot be made). The system drops the lock
+  // when the process ends, however it ends.
+  virtual Result try_lock(const std::string& counter_name, bool* taken) = 0;
+  virtual void unlock() = 0;
 };
 
 // Opens the directory `path` (empty: the working directory, which the run

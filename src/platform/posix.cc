@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -304,6 +305,34 @@ class PosixDirectory final : public Directory {
     ::closedir(d);
     return names;
   }
+
+  FileStamp stamp(const std::string& name) override {
+    FileStamp st;
+    struct stat sb;
+    if (::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0) return st;
+    st.exists = true;
+    st.volume = static_cast<uint64_t>(sb.st_dev);
+    st.file = static_cast<uint64_t>(sb.st_ino);
+    st.size = sb.st_size;
+    st.modified_ns = static_cast<int64_t>(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
+    return st;
+  }
+
+  Result try_lock(const std::string&, bool* taken) override {
+    *taken = false;
+    int rc;
+    do {
+      rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+      *taken = true;
+      return Result::done();
+    }
+    if (errno == EWOULDBLOCK) return Result::done();
+    return last_error();
+  }
+
+  void unlock() override { ::flock(fd_, LOCK_UN); }
 
  private:
   // Opens `name` for reading when it is a regular file: looked up first, so

@@ -248,7 +248,10 @@ class Win32Directory final : public Directory {
  public:
   Win32Directory(std::wstring whole, HANDLE handle, DirectoryId id)
       : whole_(std::move(whole)), handle_(handle), id_(id) {}
-  ~Win32Directory() override { CloseHandle(handle_); }
+  ~Win32Directory() override {
+    if (lock_ != INVALID_HANDLE_VALUE) CloseHandle(lock_);
+    CloseHandle(handle_);
+  }
 
   DirectoryId id() const override { return id_; }
 
@@ -440,6 +443,63 @@ class Win32Directory final : public Directory {
     return names;
   }
 
+  FileStamp stamp(const std::string& name) override {
+    FileStamp st;
+    if (is_device_name(file_part(name, name_encoding()))) return st;
+    HANDLE h =
+        CreateFileW(at(name).c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return st;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(h, &info)) {
+      st.exists = true;
+      st.volume = info.dwVolumeSerialNumber;
+      st.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+      st.size = (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+      int64_t ticks = (static_cast<int64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                      info.ftLastWriteTime.dwLowDateTime;
+      st.modified_ns = (ticks - EPOCH_DIFFERENCE * TICKS_PER_SECOND) * 100;
+    }
+    CloseHandle(h);
+    return st;
+  }
+
+  Result try_lock(const std::string& counter_name, bool* taken) override {
+    *taken = false;
+    if (lock_ == INVALID_HANDLE_VALUE) {
+      // Opened, never followed: a link or a directory of that name is no
+      // lock file of ours.
+      HANDLE h =
+          CreateFileW(at(counter_name + ".lck").c_str(), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (h == INVALID_HANDLE_VALUE) return last_error();
+      BY_HANDLE_FILE_INFORMATION info;
+      if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+          (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        CloseHandle(h);
+        return system_failure(ERROR_CANT_ACCESS_FILE);
+      }
+      lock_ = h;
+    }
+    OVERLAPPED at_start{};
+    if (LockFileEx(lock_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &at_start)) {
+      *taken = true;
+      return Result::done();
+    }
+    DWORD code = GetLastError();
+    if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return Result::done();
+    return system_failure(code);
+  }
+
+  void unlock() override {
+    if (lock_ == INVALID_HANDLE_VALUE) return;
+    OVERLAPPED at_start{};
+    UnlockFileEx(lock_, 0, 1, 0, &at_start);
+  }
+
  private:
   // The path that the wide calls take for a name in the directory.
   std::wstring at(const std::string& name) const {
@@ -491,6 +551,7 @@ class Win32Directory final : public Directory {
   std::wstring whole_;  // without "\\?\"
   HANDLE handle_;
   DirectoryId id_;
+  HANDLE lock_ = INVALID_HANDLE_VALUE;  // "<counter>.lck", opened at the first lock
 };
 
 }  // namespace

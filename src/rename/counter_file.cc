@@ -83,12 +83,38 @@ CounterLine parse_counter_line(std::string_view line) {
 }
 
 void CounterFile::load(platform::Directory& dir, const CounterSettings& settings) {
-  const std::optional<std::string>& name_template = settings.name_template;
   in_place_.reset();
   dir_ = &dir;
   file_name_ = settings.file_name;
+  settings_ = settings;
   save_error_reported_ = false;
   remove_leftovers(dir, file_name_);
+  read();
+}
+
+void CounterFile::refresh() {
+  if (dir_ == nullptr) return;
+  platform::FileStamp now = dir_->stamp(file_name_);
+  // A time this close to the clock's may be shared by a later change (a
+  // file system keeps times in ticks of up to two seconds).
+  constexpr int64_t NS = 1000000000;
+  bool too_recent = now.exists && now.modified_ns / NS >= platform::now() - 2;
+  if (now == stamp_ && !too_recent) return;
+  // The descriptor of in-place writes holds the file it was opened on.
+  if (now.volume != stamp_.volume || now.file != stamp_.file) in_place_.reset();
+  // A count this run could not save is still given out: the count never
+  // goes back.
+  std::string old_template = template_;
+  int old_counter = counter_;
+  read();
+  if (template_ == old_template && counter_ < old_counter) counter_ = old_counter;
+}
+
+void CounterFile::read() {
+  platform::Directory& dir = *dir_;
+  const CounterSettings& settings = settings_;
+  const std::optional<std::string>& name_template = settings.name_template;
+  stamp_ = dir.stamp(file_name_);
   source_.clear();
   content_.clear();
   readable_ = false;
@@ -277,6 +303,7 @@ std::optional<platform::Result> CounterFile::write_in_place(const std::string& o
         in_place_->write_at(first, std::string_view(out).substr(first, last - first));
     if (!r.ok()) return r;  // one page: nothing of it was written
     content_.replace(first, last - first, out, first, last - first);
+    stamp_ = dir_->stamp(file_name_);
   }
   return platform::Result::done();
 }
@@ -316,5 +343,6 @@ platform::Result CounterFile::rewrite(std::string out) {
   source_ = file_name_;
   content_ = std::move(out);
   readable_ = true;
+  stamp_ = dir_->stamp(file_name_);
   return r;
 }

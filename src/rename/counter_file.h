@@ -67,6 +67,14 @@ class CounterFile {
   // counter.
   void load(platform::Directory& dir, const CounterSettings& settings);
 
+  // Under the directory's lock (NumberLock), before a number is taken:
+  // reads the file again when it may have changed since this run last
+  // read or wrote it, as another run giving out numbers there changes it.
+  // Its stamp tells (which file, size, time), unless its time is too
+  // recent to tell a change made within the file system's clock tick: then
+  // it is read again anyway.
+  void refresh();
+
   const std::string& name_template() const { return template_; }
   int counter() const { return counter_; }
 
@@ -102,6 +110,8 @@ class CounterFile {
   const platform::Result& refusal() const { return refusal_; }
 
  private:
+  // Reads the file (or its backup) and takes the template and counter.
+  void read();
   // The file's content with the template's line at its end and the count.
   std::string render() const;
   // Writes out[first, last) over the same bytes of the file; no value when
@@ -111,8 +121,10 @@ class CounterFile {
 
   platform::Directory* dir_ = nullptr;
   std::string file_name_;
-  std::string source_;   // the file the lines came from; empty when none
-  std::string content_;  // its bytes
+  CounterSettings settings_;
+  platform::FileStamp stamp_;  // when last read or written
+  std::string source_;         // the file the lines came from; empty when none
+  std::string content_;        // its bytes
   bool readable_ = false;
   platform::Result read_error_;
   platform::Result refusal_;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <functional>
 
 #include "platform/memory_directory.h"
 #include "rename/template_expand.h"
@@ -384,3 +385,57 @@ TEST_F(CounterFileTest, ADirectoryGoneMeanwhileKeepsNoCount) {
 }
 
 }  // namespace
+
+// Under the lock a run reads the file again when another run gave out
+// numbers meanwhile, however that run wrote it; a count this run could not
+// save is not given out again.
+TEST_F(CounterFileTest, NumbersGivenOutByAnotherRunAreReadUnderTheLock) {
+  auto line = [](const char* count) {
+    return "\"P%n.%e\"\t\"-\"\t" + std::string(count) + "\t\r\n";
+  };
+  const std::string seven = line("000007");
+  struct Case {
+    const char* what;
+    std::function<void(platform::testing::MemoryDirectory&)> other_run;
+    std::string after_next_save;
+  } cases[] = {
+      {"replaced the file", [&](auto& dir) { dir.write("diziv.CNT", seven, platform::now()); },
+       line("000008")},
+      {"replaced it by one with an old time and the same size",
+       [&](auto& dir) { dir.write("diziv.CNT", seven, 1000); }, line("000008")},
+      {"wrote its count in place within one clock tick",
+       [&](auto& dir) {
+         std::unique_ptr<platform::OutputFile> file;
+         ASSERT_TRUE(dir.open_existing("diziv.CNT", &file).ok());
+         ASSERT_TRUE(file->write_at(seven.size() - 4, "7").ok());
+       },
+       line("000008")},
+      // Made anew, from the count this run had.
+      {"removed it", [&](auto& dir) { dir.erase("diziv.CNT"); }, "\"P%n.%e\"\t000002\r\n"},
+      {"did nothing", [&](auto&) {}, line("000002")},
+  };
+  settings_.name_template = "P%n.%e";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_ = platform::testing::MemoryDirectory();
+    dir_.write("diziv.CNT", line("000000"), platform::now());
+    load();
+    counter_.next();
+    ASSERT_TRUE(counter_.save().ok());
+    c.other_run(dir_);
+    counter_.refresh();
+    counter_.next();
+    ASSERT_TRUE(counter_.save().ok());
+    EXPECT_EQ(read("diziv.CNT"), c.after_next_save);
+  }
+
+  // A count that could not be saved stays given out.
+  dir_ = platform::testing::MemoryDirectory();
+  dir_.write("diziv.CNT", line("000004"), platform::now());
+  load();
+  dir_.fail_changes(1, ENOSPC);
+  counter_.next();
+  EXPECT_FALSE(counter_.save().ok());
+  counter_.refresh();
+  EXPECT_EQ(counter_.next(), 6);
+}
