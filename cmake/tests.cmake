@@ -100,6 +100,7 @@ gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 set(E2E_TESTS
   tests/diziv_test.cc
   tests/faults_test.cc
+  tests/hostile_folders_test.cc
   tests/program_runner.cc
   tests/robustness_test.cc
   tests/verdicts_test.cc

@@ -148,7 +148,7 @@ int run_program(ArgumentList args) {
   expand_arguments(args, options.name_encoding);
   options.program_name = platform::program_name_of(
       platform::program_path(args.empty() ? std::string() : std::string(args[0])),
-      options.name_encoding);
+      platform::path_syntax(), options.name_encoding);
   options.mode = mode_of_program(options.program_name);
   // Only the character set follows the locale: UTF-8 terminals get the
   // program's texts as UTF-8; anything else gets the Shift-JIS bytes.
@@ -212,7 +212,7 @@ int run_program(ArgumentList args) {
     std::string arg(word);
     if (stop) return;
     std::string dir, file;
-    platform::split_path(arg, options.name_encoding, &dir, &file);
+    platform::split_path(arg, platform::path_syntax(), options.name_encoding, &dir, &file);
     std::string key = start_key;
     if (!dir.empty()) {
       // A directory that cannot be entered (or left again) is passed over:

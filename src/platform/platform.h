@@ -179,4 +179,8 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes);
 // (any other character set is treated byte by byte as Shift-JIS is).
 Encoding name_encoding();
 
+// The system's rule for separators in paths: only "/" on POSIX systems,
+// "/", "\\" and drives on Windows.
+PathSyntax path_syntax();
+
 }  // namespace platform

@@ -315,7 +315,7 @@ int read_key() {
 }
 
 std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding) {
-  size_t cut = last_separator(pattern, encoding);
+  size_t cut = last_separator(pattern, PathSyntax::Posix, encoding);
   std::string prefix = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
   std::string file_pattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
   std::string dir;
@@ -323,7 +323,7 @@ std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding en
     dir = ".";
   } else {
     std::string file;
-    split_path(prefix + ".", encoding, &dir, &file);
+    split_path(prefix + ".", PathSyntax::Posix, encoding, &dir, &file);
   }
 
   std::vector<std::string> names;
@@ -350,6 +350,8 @@ std::string program_path(const std::string& argv0) { return argv0; }
 void write_text(std::FILE* stream, TextKind, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
+
+PathSyntax path_syntax() { return PathSyntax::Posix; }
 
 Encoding name_encoding() {
   // Only the character set follows the locale; numbers keep the C format.

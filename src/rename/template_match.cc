@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/paths.h"
 #include "rename/template_expand.h"
 
 namespace {
@@ -194,10 +193,9 @@ bool match_token(std::string_view templ, std::string_view name, MatchCapture* ca
 }
 
 bool match_template(FileEntry& entry, std::string_view templ, Mode mode) {
-  // Names are matched byte by byte, whatever the encoding of names.
+  // Names are matched byte by byte, whatever the encoding of names. The
+  // entry's name is a file part: any "\\" in it is a byte of the name.
   std::string_view name(entry.name);
-  size_t cut = platform::last_separator(name, platform::Encoding::Utf8);
-  if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
 
   size_t name_dot = name.rfind('.');
   size_t templ_dot = templ.rfind('.');
