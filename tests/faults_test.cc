@@ -192,7 +192,10 @@ TEST(Faults, AnUndoFileThatCannotBeMadeStopsTheRun) {
 
 TEST(Faults, APageThatCannotBeWrittenLeavesTheEarlierOne) {
   SKIP_WITHOUT_FAULT_BUILD();
-  const std::string earlier = "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\nearlier page\n";
+  const std::string earlier =
+      "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n"
+      "<META content=\"Pixolan (zuveve) Ver.1.0 for Windows\" name=\"GENERATOR\">\n"
+      "earlier page\n";
   for (int call : {1, 2, 3, 4}) {
     SCOPED_TRACE(call);
     ScratchDir dir;

@@ -12,23 +12,60 @@
 namespace {
 
 // The second <HEAD> in place of </HEAD> is deliberate: pages of earlier
-// runs carry it, and may_replace() knows a page by its first lines.
+// runs carry it. is_program_page() knows a page by its head up to the
+// GENERATOR line.
 const char PAGE_HEAD_1[] = "<HTML>\n<HEAD>\n<TITLE>";
 const char PAGE_HEAD_2[] = "</TITLE>\n<META content=\"Pixolan (";
 const char PAGE_HEAD_3[] = ") Ver.";
-const char PAGE_HEAD_4[] =
-    " for Windows\" name=\"GENERATOR\">\n"
-    "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
+const char PAGE_GENERATOR[] = " for Windows\" name=\"GENERATOR\">\n";
+const char PAGE_HEAD_4[] = "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
 
-// An existing file of the page's name is replaced only when it is a page of
-// an earlier run, never a picture or a page the user wrote.
-bool may_replace(const std::string& name) {
+unsigned char fold(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
+}
+
+// Reads `expected` at the front of `*bytes`; letter case is ignored when
+// `any_case`.
+bool take(std::string_view* bytes, std::string_view expected, bool any_case = false) {
+  if (bytes->size() < expected.size()) return false;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    char a = (*bytes)[i], b = expected[i];
+    if (any_case ? fold(a) != fold(b) : a != b) return false;
+  }
+  bytes->remove_prefix(expected.size());
+  return true;
+}
+
+// Reads a version number: a digit, then digits, letters, "." and "-".
+bool take_version(std::string_view* bytes) {
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (bytes->empty() || !is_digit(bytes->front())) return false;
+  size_t n = 1;
+  while (n < bytes->size()) {
+    char c = (*bytes)[n];
+    if (!is_digit(c) && !(fold(c) >= 'a' && fold(c) <= 'z') && c != '.' && c != '-') break;
+    ++n;
+  }
+  bytes->remove_prefix(n);
+  return true;
+}
+
+// An existing file of the page's name is replaced only when it is a page
+// of this program, never a picture or a page the user wrote.
+bool may_replace(const std::string& name, std::string_view program_name) {
   std::string bytes;
   if (!platform::read_file(name, &bytes).ok()) return false;
-  return bytes.compare(0, sizeof PAGE_HEAD_1 - 1, PAGE_HEAD_1) == 0;
+  return is_program_page(bytes, program_name);
 }
 
 }  // namespace
+
+bool is_program_page(std::string_view bytes, std::string_view program_name) {
+  return take(&bytes, PAGE_HEAD_1) && take(&bytes, program_name, true) &&
+         take(&bytes, PAGE_HEAD_2) && take(&bytes, program_name, true) &&
+         take(&bytes, PAGE_HEAD_3) && take_version(&bytes) && take(&bytes, PAGE_GENERATOR);
+}
 
 std::string escape_html(std::string_view text) {
   std::string out;
@@ -70,7 +107,7 @@ platform::Result HtmlPage::begin() {
   if (!r.ok()) return r;
   if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += '/';
   page_path_ = dir + file_name_;
-  if (platform::entry_exists(page_path_) && !may_replace(page_path_))
+  if (platform::entry_exists(page_path_) && !may_replace(page_path_, program_name_))
     return platform::failure(EEXIST);
 
   unsigned long long seed =
@@ -89,7 +126,7 @@ platform::Result HtmlPage::begin() {
   begun_ = true;
   std::string head = PAGE_HEAD_1;
   head.append(program_name_).append(PAGE_HEAD_2).append(program_name_).append(PAGE_HEAD_3);
-  head.append(VERSION).append(PAGE_HEAD_4);
+  head.append(VERSION).append(PAGE_GENERATOR).append(PAGE_HEAD_4);
   return file_.write(head);
 }
 

@@ -16,6 +16,13 @@ std::string escape_html(std::string_view text);
 // %25, %23, %3F and %3A; every other byte kept.
 std::string url_reference(std::string_view name);
 
+// True when `bytes` begin with the head of a page of the program named
+// `program_name` (any letter case), up to and including its GENERATOR
+// line, of any version: "<HTML>", "<HEAD>", "<TITLE>name</TITLE>" and
+// "<META content="Pixolan (name) Ver.1.5.2 for Windows" name="GENERATOR">",
+// each on a line of its own.
+bool is_program_page(std::string_view bytes, std::string_view program_name);
+
 // The page: a head written when the first picture is met, one IMG line per
 // picture with "<BR>" lines between them, and a tail at the end. It is
 // written to a temporary file beside the page and put in place by
@@ -30,7 +37,8 @@ class HtmlPage {
 
   // Adds one recognised picture; on the first one creates the page in the
   // current directory. An existing file of the page's name is replaced
-  // only when it is a page of an earlier run.
+  // only when it is a page of this program (is_program_page); any other
+  // file is left alone and the page is not begun (is_exists_error).
   platform::Result add(const FileEntry& entry);
 
   // Writes the tail and puts the page in place, if it was begun.
