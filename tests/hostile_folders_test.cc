@@ -74,4 +74,162 @@ TEST(HostileFolders, ALeadingBackslashIsNoRootDirectory) {
   }
 }
 
+// The pictures of a run by name, each with bytes of its own: what the
+// replay of the undo file must give back.
+struct Pictures {
+  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+
+  void add(const ScratchDir& dir, const std::string& name) {
+    std::string bytes = tiny_png(static_cast<uint32_t>(files.size()) + 1, 1);
+    dir.write(name, bytes);
+    files.push_back({name, bytes});
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& f : files) out.push_back(f.first);
+    return out;
+  }
+};
+
+// The name of the one undo file of a run in `dir`.
+std::string undo_file_in(const ScratchDir& dir) {
+  std::string found;
+  for (const std::string& name : dir.list())
+    if (name.size() > 1 && name[0] == 'U' && name[1] >= '0' && name[1] <= '9') {
+      EXPECT_TRUE(found.empty()) << "two undo files: " << found << " " << name;
+      found = name;
+    }
+  EXPECT_FALSE(found.empty()) << "no undo file";
+  return found;
+}
+
+// Files that a replay running code would leave: none may exist.
+void expect_nothing_ran(const ScratchDir& dir, const ScratchDir& elsewhere) {
+  for (const char* made : {"PWNED", "BT", "SEMI", "NL", "INJ", "EVIL"}) {
+    EXPECT_FALSE(dir.exists(made)) << made;
+    EXPECT_FALSE(elsewhere.exists(made)) << made;
+  }
+  EXPECT_EQ(elsewhere.list(), std::vector<std::string>{});
+}
+
+TEST(HostileFolders, TheShellUndoFileGivesEveryNameBackAndRunsNothing) {
+  if (platform::testing::is_windows())
+    GTEST_SKIP() << "the undo file is a shell script on POSIX systems only; Windows gets the batch "
+                    "file, tested below";
+  ScratchDir dir, elsewhere;
+  Pictures pictures;
+  for (const std::string& name : {
+           std::string("x$(id>PWNED).jpg"),
+           std::string("a`touch BT`b.jpg"),
+           std::string("q\";touch SEMI;\".jpg"),
+           std::string("it's.jpg"),
+           std::string("'$(touch NL)'\nr 'P000001.jpg' 'EVIL'\n.jpg"),
+           std::string("x&mkdir INJ&.png"),
+           std::string("fifty%PATH%.png"),
+           std::string("my photo.png"),
+           std::string("back\\slash.png"),
+           std::string("-dash.png"),
+       })
+    pictures.add(dir, name);
+  std::vector<std::string> args = {"-u", "-f", "P%n"};
+  for (const std::string& name : pictures.names())
+    args.push_back(name[0] == '-' ? "./" + name : name);  // not an option
+  ProgramResult r = run_program_as("diziv", args, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string undo = undo_file_in(dir);
+  ASSERT_TRUE(undo.ends_with(".sh"));
+  EXPECT_EQ(dir.list().size(), pictures.files.size() + 2);  // + undo file, counter file
+  for (const auto& [name, bytes] : pictures.files) EXPECT_FALSE(dir.exists(name)) << name;
+
+  // Replayed with sh from another directory.
+  ProgramResult replay = run_program_as("/bin/sh", {dir.path() + "/" + undo}, elsewhere.path());
+  EXPECT_EQ(replay.exit_code, 0);
+  EXPECT_EQ(replay.out, "");
+  EXPECT_EQ(replay.err, "");
+  for (const auto& [name, bytes] : pictures.files) EXPECT_EQ(dir.read(name), bytes) << name;
+  EXPECT_EQ(dir.list().size(), pictures.files.size() + 2);
+  expect_nothing_ran(dir, elsewhere);
+}
+
+TEST(HostileFolders, UndoLinesNameThePicturesDirectory) {
+  // With -f IMG%n two directories each give out IMG000001.jpg: bare names
+  // would give bob's picture alice's name.
+  ScratchDir dir, elsewhere;
+  Pictures pictures;
+  pictures.add(dir, "a/alice.jpg");
+  pictures.add(dir, "b/bob.jpg");
+  pictures.add(dir, "c/carol.jpg");
+  pictures.add(dir, "dave.jpg");
+  const std::string carol = dir.path() + "/c/carol.jpg";  // given by its full path
+  ProgramResult r = run_program_as(
+      "diziv", {"-u", "-f", "IMG%n", "a/alice.jpg", "b/bob.jpg", carol, "dave.jpg"}, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  for (const char* renamed : {"a/IMG000001.jpg", "b/IMG000001.jpg", "c/IMG000001.jpg"})
+    EXPECT_TRUE(dir.exists(renamed)) << renamed;
+  const std::string undo = undo_file_in(dir);
+  const std::string text = dir.read(undo);
+  const bool windows = platform::testing::is_windows();
+  std::string c_dir = dir.path() + "/c";
+  if (windows)
+    for (char& ch : c_dir)
+      if (ch == '/') ch = '\\';
+  const std::string lines = windows ? "ren \"a\\IMG000001.jpg\" \"alice.jpg\"\r\n"
+                                      "ren \"b\\IMG000001.jpg\" \"bob.jpg\"\r\n"
+                                      "ren \"" +
+                                          c_dir +
+                                          "\\IMG000001.jpg\" \"carol.jpg\"\r\n"
+                                          "ren \"IMG000001.jpg\" \"dave.jpg\"\r\n"
+                                    : "r 'a/IMG000001.jpg' 'a/alice.jpg'\n"
+                                      "r 'b/IMG000001.jpg' 'b/bob.jpg'\n"
+                                      "r '" +
+                                          c_dir + "/IMG000001.jpg' '" + c_dir +
+                                          "/carol.jpg'\n"
+                                          "r 'IMG000001.jpg' 'dave.jpg'\n";
+  EXPECT_NE(text.find(lines), std::string::npos) << text;
+
+  // Bob's old name is taken again before the replay: his picture keeps its
+  // new name, the others get theirs back.
+  dir.write("b/bob.jpg", "a new file");
+  ProgramResult replay =
+      windows ? run_program_as("C:/windows/system32/cmd.exe", {"/c", dir.path() + "\\" + undo},
+                               elsewhere.path())
+              : run_program_as("/bin/sh", {dir.path() + "/" + undo}, elsewhere.path());
+  if (!windows) {
+    EXPECT_EQ(replay.exit_code, 0);
+    EXPECT_EQ(replay.err, "not restored, b/bob.jpg exists\n");
+  }
+  EXPECT_EQ(dir.read("a/alice.jpg"), pictures.files[0].second);
+  EXPECT_EQ(dir.read("b/IMG000001.jpg"), pictures.files[1].second);
+  EXPECT_EQ(dir.read("b/bob.jpg"), "a new file");
+  EXPECT_EQ(dir.read("c/carol.jpg"), pictures.files[2].second);
+  EXPECT_EQ(dir.read("dave.jpg"), pictures.files[3].second);
+  EXPECT_FALSE(dir.exists("a/IMG000001.jpg"));
+  EXPECT_FALSE(dir.exists("IMG000001.jpg"));
+  EXPECT_EQ(elsewhere.list(), std::vector<std::string>{});
+}
+
+TEST(HostileFolders, TheBatchUndoFileGivesEveryNameBackAndRunsNothing) {
+  if (!platform::testing::is_windows())
+    GTEST_SKIP() << "the batch file is written and run on Windows only (wine's cmd.exe)";
+  ScratchDir dir, elsewhere;
+  Pictures pictures;
+  for (const char* name : {"x&mkdir INJ&.png", "fifty%PATH%.png", "my photo.png", "a^b!c!.png",
+                           "(paren) 100%.png", "sub dir/d&e.png"})
+    pictures.add(dir, name);
+  std::vector<std::string> args = {"-u", "-f", "P%n"};
+  for (const std::string& name : pictures.names()) args.push_back(name);
+  ProgramResult r = run_program_as("diziv", args, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string undo = undo_file_in(dir);
+  ASSERT_TRUE(undo.ends_with(".BAT"));
+  for (const auto& [name, bytes] : pictures.files) EXPECT_FALSE(dir.exists(name)) << name;
+
+  ProgramResult replay = run_program_as("C:/windows/system32/cmd.exe",
+                                        {"/c", dir.path() + "\\" + undo}, elsewhere.path());
+  EXPECT_EQ(replay.exit_code, 0) << replay.out << replay.err;
+  for (const auto& [name, bytes] : pictures.files) EXPECT_EQ(dir.read(name), bytes) << name;
+  EXPECT_EQ(dir.list().size(), 5u + 3u);  // the top-level pictures, sub dir, undo and counter files
+  expect_nothing_ran(dir, elsewhere);
+}
+
 }  // namespace

@@ -47,9 +47,11 @@ class FileLoop {
         page_(page),
         confirmed_template_(std::move(confirmed_template)) {}
 
-  // `directory` names the directory entered (empty: the start directory).
+  // `directory` names the directory entered (empty: the start directory),
+  // `undo_dir` the same as the undo file's lines name it.
   // Returns false when the run must end (the page cannot be written).
-  bool handle(const std::string& file_part, const std::string& directory) {
+  bool handle(const std::string& file_part, const std::string& directory,
+              const std::string& undo_dir) {
     if (options_.mode == Mode::Info) {
       report_.clear();
       if (fill_file_entry(entry_, file_part, options_, &report_, buffer_))
@@ -71,7 +73,7 @@ class FileLoop {
     bool fits = counter_.fits(entry_, options_);
     switch (options_.mode) {
       case Mode::Rename:
-        if (!fits && confirmed_here()) rename();
+        if (!fits && confirmed_here()) rename(undo_dir);
         break;
       case Mode::Restore:
         if (fits) restore_entry(entry_, console_);
@@ -107,7 +109,7 @@ class FileLoop {
     return it->second;
   }
 
-  void rename() {
+  void rename(const std::string& undo_dir) {
     int counter = counter_.next();
     std::string new_name =
         new_name_for(entry_, counter_.name_template(), counter, options_.name_encoding);
@@ -115,7 +117,7 @@ class FileLoop {
     // between the two skips a number, never gives one out twice.
     if (platform::Result r = counter_.save(); !r.ok() && counter_.first_save_failure())
       console_.err(messages::name_error(counter_.file_name(), r.text));
-    RenameResult result = rename_entry(entry_, new_name, options_, console_, &undo_);
+    RenameResult result = rename_entry(entry_, new_name, options_, console_, &undo_, undo_dir);
     report_rename(result, options_, console_);
   }
 
@@ -190,7 +192,8 @@ int run_program(ArgumentList args) {
     if (options.make_undo) {
       // Without its record no picture is renamed: with -f %n the undo file
       // is the only place that keeps the old names.
-      platform::Result r = undo.create(platform::now());
+      platform::Result r =
+          undo.create(platform::now(), platform::path_syntax(), platform::name_code_page());
       if (!r.ok()) {
         console.err(Report().text("Make Undo File: ").text(r.text).text("\n"));
         return 3;
@@ -214,6 +217,7 @@ int run_program(ArgumentList args) {
     std::string dir, file;
     platform::split_path(arg, platform::path_syntax(), options.name_encoding, &dir, &file);
     std::string key = start_key;
+    std::string undo_dir;
     if (!dir.empty()) {
       // A directory that cannot be entered (or left again) is passed over:
       // looking its file up elsewhere could touch an unrelated file.
@@ -226,8 +230,10 @@ int run_program(ArgumentList args) {
         return;
       }
       if (options.mode != Mode::Info) key = current_directory(dir);
+      // The undo file is in the start directory.
+      if (undo.is_open()) undo_dir = undo_directory(dir, key, platform::path_syntax());
     }
-    bool go_on = loop.handle(file, key);
+    bool go_on = loop.handle(file, key, undo_dir);
     if (!dir.empty()) start_dir.restore();
     if (!go_on) {
       exit_code = 3;

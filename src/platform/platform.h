@@ -179,6 +179,10 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes);
 // (any other character set is treated byte by byte as Shift-JIS is).
 Encoding name_encoding();
 
+// The code page in which the system gives names to the program (Windows:
+// the ANSI code page); 0 where names are bytes of no code page (POSIX).
+unsigned name_code_page();
+
 // The system's rule for separators in paths: only "/" on POSIX systems,
 // "/", "\\" and drives on Windows.
 PathSyntax path_syntax();

@@ -353,6 +353,8 @@ void write_text(std::FILE* stream, TextKind, std::string_view bytes) {
 
 PathSyntax path_syntax() { return PathSyntax::Posix; }
 
+unsigned name_code_page() { return 0; }
+
 Encoding name_encoding() {
   // Only the character set follows the locale; numbers keep the C format.
   std::setlocale(LC_CTYPE, "");

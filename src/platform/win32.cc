@@ -491,6 +491,8 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes) {
 
 PathSyntax path_syntax() { return PathSyntax::Windows; }
 
+unsigned name_code_page() { return GetACP(); }
+
 Encoding name_encoding() {
   switch (GetACP()) {
     case 932: return Encoding::ShiftJis;

@@ -29,7 +29,8 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
 }
 
 RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
-                          const Options& options, Console& console, UndoFile* undo) {
+                          const Options& options, Console& console, UndoFile* undo,
+                          std::string_view undo_dir) {
   RenameResult result;
   result.new_name = new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(new_name).text("] "));
@@ -58,7 +59,7 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
   // kill between the two leaves a line whose new name does not exist, so
   // replaying it changes nothing.
   if (recorded) {
-    result.error = undo->add(new_name, entry.name);
+    result.error = undo->add(undo_dir, new_name, entry.name);
     if (!result.error.ok()) return result;
   }
   result.error = platform::rename_no_replace(entry.name, new_name);

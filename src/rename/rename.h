@@ -35,10 +35,12 @@ struct RenameResult {
 // Prints "[old]->[new] " and renames the entry's file to `new_name`, never
 // over an existing file; with -V asks first. The undo line is written
 // before the rename (a picture whose line cannot be written keeps its name)
-// and taken back when the rename fails. A renamed picture gets the time it
-// was taken when the entry carries one.
+// and taken back when the rename fails; it names the picture in `undo_dir`,
+// its directory as seen from the undo file's (undo_directory()). A renamed
+// picture gets the time it was taken when the entry carries one.
 RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
-                          const Options& options, Console& console, UndoFile* undo);
+                          const Options& options, Console& console, UndoFile* undo,
+                          std::string_view undo_dir);
 
 // Reports what rename_entry did: the existing name, the system's error,
 // the end of the line.
