@@ -81,6 +81,7 @@ set(UNIT_TESTS
   src/platform/paths_test.cc
   src/rename/counter_file_test.cc
   src/rename/picture_date_test.cc
+  src/rename/reserved_names_test.cc
   src/rename/template_expand_test.cc
   src/rename/template_match_test.cc
   src/rename/undo_file_test.cc

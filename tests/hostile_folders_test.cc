@@ -232,4 +232,49 @@ TEST(HostileFolders, TheBatchUndoFileGivesEveryNameBackAndRunsNothing) {
   expect_nothing_ran(dir, elsewhere);
 }
 
+TEST(HostileFolders, NoPictureGetsANameOfTheProgramsOwnFiles) {
+  // A planted counter file's template makes names that the next run's
+  // clean-up would take for temporaries of killed runs.
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  dir.write("b.png", tiny_png(2, 2));
+  const std::string planted = "\"diziv.CNT.tmp9%n\"\t000000\r\n";
+  dir.write("diziv.CNT", planted);
+  ProgramResult r = run_program_as("diziv", {"a.png", "b.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "[a.png]->[diziv.CNT.tmp9000001] [b.png]->[diziv.CNT.tmp9000002] ");
+  EXPECT_EQ(r.err,
+            "a.png: not renamed to diziv.CNT.tmp9000001, a name the program keeps for its own "
+            "files\n\n"
+            "b.png: not renamed to diziv.CNT.tmp9000002, a name the program keeps for its own "
+            "files\n\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "b.png", "diziv.CNT"}));
+  EXPECT_EQ(dir.read("a.png"), tiny_png(1, 1));
+
+  // The numbers were given out all the same, as for a taken name.
+  EXPECT_EQ(dir.read("diziv.CNT"), "\"diziv.CNT.tmp9%n\"\t\"-\"\t000002\t\r\n");
+}
+
+TEST(HostileFolders, TheCleanUpRemovesOnlyTemporariesOfKilledRuns) {
+  // Named after processes that do not run (Linux gives no process an id
+  // above 4194304, Windows only multiples of 4).
+  ScratchDir dir;
+  const std::string picture = tiny_png(4, 4);
+  dir.write("a.png", tiny_png(1, 1));
+  dir.write("diziv.CNT.tmp9000001", picture);                  // a picture under a temporary's name
+  dir.write("diziv.CNT.tmp9000003", "\"%n.%e\"\t000007\r\n");  // a killed run's
+  dir.write("diziv.CNT.tmp9000005.png", "\"%n.%e\"\t000007\r\n");
+  dir.write("zuveve.html.tmp9000007", picture);
+  dir.write("zuveve.html.tmp9000009", "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n");
+  ProgramResult r = run_program_as("diziv", {"-f", "%n", "a.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  r = run_program_as("zuveve", {"000001.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"000001.png", "diziv.CNT", "diziv.CNT.tmp9000001",
+                                                  "diziv.CNT.tmp9000005.png", "zuveve.html",
+                                                  "zuveve.html.tmp9000007"}));
+  EXPECT_EQ(dir.read("diziv.CNT.tmp9000001"), picture);
+  EXPECT_EQ(dir.read("zuveve.html.tmp9000007"), picture);
+}
+
 }  // namespace

@@ -76,7 +76,7 @@ class FileLoop {
         if (!fits && confirmed_here()) rename(undo_dir);
         break;
       case Mode::Restore:
-        if (fits) restore_entry(entry_, console_);
+        if (fits) restore_entry(entry_, options_, console_);
         break;
       case Mode::Html:
         if (platform::Result r = page_.add(entry_); !r.ok()) {

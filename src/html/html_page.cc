@@ -3,11 +3,11 @@
 #include "html/html_page.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "core/version.h"
+#include "rename/reserved_names.h"
 
 namespace {
 
@@ -110,15 +110,11 @@ platform::Result HtmlPage::begin() {
   if (platform::entry_exists(page_path_) && !may_replace(page_path_, program_name_))
     return platform::failure(EEXIST);
 
-  unsigned long long seed =
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".tmp%06llx", (seed + attempt * 7919ULL) & 0xffffffULL);
-    temp_path_ = page_path_ + suffix;
-    r = file_.create_new(temp_path_);
-    if (r.ok() || !platform::is_exists_error(r)) break;
-  }
+  // The temporary is named after the process, like the counter file's, so
+  // that a later run can tell a leftover of a killed run and remove it.
+  remove_leftover_temporaries(file_name_);
+  temp_path_ = temporary_name(page_path_, platform::process_id());
+  r = file_.create_new(temp_path_);
   if (!r.ok()) {
     temp_path_.clear();
     return r;

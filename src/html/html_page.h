@@ -25,8 +25,10 @@ bool is_program_page(std::string_view bytes, std::string_view program_name);
 
 // The page: a head written when the first picture is met, one IMG line per
 // picture with "<BR>" lines between them, and a tail at the end. It is
-// written to a temporary file beside the page and put in place by
-// finish(), so that a page cut short by a full disk never replaces one.
+// written to a temporary file beside the page, named after the process
+// ("zuveve.html.tmp1234"), and put in place by finish(), so that a page cut
+// short by a full disk never replaces one; temporaries of killed runs are
+// removed when a page is begun.
 class HtmlPage {
  public:
   HtmlPage(std::string file_name, std::string program_name)

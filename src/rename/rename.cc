@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "platform/paths.h"
 #include "rename/picture_date.h"
+#include "rename/reserved_names.h"
 #include "rename/template_expand.h"
 
 std::string new_name_for(const FileEntry& entry, std::string_view templ, int counter,
@@ -28,13 +29,29 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
   return name.substr(0, head) + name.substr(at);
 }
 
+namespace {
+
+bool is_reserved(std::string_view new_name, const Options& options) {
+  return is_reserved_name(new_name, options.counter_file_name, options.page_file_name,
+                          platform::path_syntax());
+}
+
+}  // namespace
+
 RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
                           const Options& options, Console& console, UndoFile* undo,
                           std::string_view undo_dir) {
   RenameResult result;
+  result.old_name = entry.name;
   result.new_name = new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(new_name).text("] "));
 
+  // A name of the program's own files would be taken for one of them
+  // (a temporary's clean-up could remove the picture).
+  if (is_reserved(new_name, options)) {
+    result.outcome = RenameOutcome::Reserved;
+    return result;
+  }
   bool recorded = undo != nullptr && undo->is_open();
   bool prompt = options.verbosity >= 2;
   bool plain = platform::is_plain_file_name(new_name);
@@ -78,6 +95,9 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
 void report_rename(const RenameResult& result, const Options& options, Console& console) {
   switch (result.outcome) {
     case RenameOutcome::Exists: console.err(messages::name_exists(result.new_name)); break;
+    case RenameOutcome::Reserved:
+      console.err(messages::reserved_name(result.old_name, result.new_name));
+      break;
     case RenameOutcome::Failed:
       console.err(messages::error_number(result.error.error, result.error.text));
       break;
@@ -90,11 +110,17 @@ void report_rename(const RenameResult& result, const Options& options, Console& 
     if (!r->ok()) console.err(messages::error_number(r->error, r->text));
 }
 
-RenameResult restore_entry(const FileEntry& entry, Console& console) {
+RenameResult restore_entry(const FileEntry& entry, const Options& options, Console& console) {
   RenameResult result;
+  result.old_name = entry.name;
   result.new_name = entry.base_name + "." + entry.extension;
   const std::string& target = result.new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(target).text("]\n"));
+  if (is_reserved(target, options)) {
+    result.outcome = RenameOutcome::Reserved;
+    console.err(messages::reserved_name(entry.name, target));
+    return result;
+  }
   if (platform::entry_exists(target)) {
     result.outcome = RenameOutcome::Exists;
   } else {

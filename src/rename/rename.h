@@ -22,10 +22,11 @@ inline constexpr char BAD_MARKER[] = ".bad";
 std::string new_name_for(const FileEntry& entry, std::string_view templ, int counter,
                          platform::Encoding encoding);
 
-enum class RenameOutcome { Renamed, Declined, Exists, Failed };
+enum class RenameOutcome { Renamed, Declined, Exists, Reserved, Failed };
 
 struct RenameResult {
   RenameOutcome outcome = RenameOutcome::Failed;
+  std::string old_name;
   std::string new_name;
   platform::Result error;       // Failed: why
   platform::Result time_error;  // Renamed: the picture's time could not be set
@@ -33,7 +34,8 @@ struct RenameResult {
 };
 
 // Prints "[old]->[new] " and renames the entry's file to `new_name`, never
-// over an existing file; with -V asks first. The undo line is written
+// over an existing file and never to a name the program keeps for its own
+// files (is_reserved_name: Reserved); with -V asks first. The undo line is written
 // before the rename (a picture whose line cannot be written keeps its name)
 // and taken back when the rename fails; it names the picture in `undo_dir`,
 // its directory as seen from the undo file's (undo_directory()). A renamed
@@ -47,5 +49,6 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
 void report_rename(const RenameResult& result, const Options& options, Console& console);
 
 // Prints "[old]->[base.ext]" and gives the entry's file the base name and
-// extension that the matcher captured; reports what went wrong.
-RenameResult restore_entry(const FileEntry& entry, Console& console);
+// extension that the matcher captured, unless that is a name the program
+// keeps for its own files; reports what went wrong.
+RenameResult restore_entry(const FileEntry& entry, const Options& options, Console& console);
