@@ -103,6 +103,19 @@ std::string undo_file_in(const ScratchDir& dir) {
   return found;
 }
 
+// Runs the batch file `bat` (a full path) with cmd.exe /c in `cwd`.
+ProgramResult run_batch(const std::string& bat, const std::string& cwd) {
+  ScratchDir io;
+  io.write("in", "");
+  ProgramResult result;
+  result.exit_code =
+      platform::testing::run_process("C:\\windows\\system32\\cmd.exe", {"/c", bat}, cwd,
+                                     io.path() + "/in", io.path() + "/out", io.path() + "/err");
+  result.out = io.read("out");
+  result.err = io.read("err");
+  return result;
+}
+
 // Files that a replay running code would leave: none may exist.
 void expect_nothing_ran(const ScratchDir& dir, const ScratchDir& elsewhere) {
   for (const char* made : {"PWNED", "BT", "SEMI", "NL", "INJ", "EVIL"}) {
@@ -191,8 +204,7 @@ TEST(HostileFolders, UndoLinesNameThePicturesDirectory) {
   // new name, the others get theirs back.
   dir.write("b/bob.jpg", "a new file");
   ProgramResult replay =
-      windows ? run_program_as("C:/windows/system32/cmd.exe", {"/c", dir.path() + "\\" + undo},
-                               elsewhere.path())
+      windows ? run_batch(dir.path() + "\\" + undo, elsewhere.path())
               : run_program_as("/bin/sh", {dir.path() + "/" + undo}, elsewhere.path());
   if (!windows) {
     EXPECT_EQ(replay.exit_code, 0);
@@ -224,9 +236,10 @@ TEST(HostileFolders, TheBatchUndoFileGivesEveryNameBackAndRunsNothing) {
   ASSERT_TRUE(undo.ends_with(".BAT"));
   for (const auto& [name, bytes] : pictures.files) EXPECT_FALSE(dir.exists(name)) << name;
 
-  ProgramResult replay = run_program_as("C:/windows/system32/cmd.exe",
-                                        {"/c", dir.path() + "\\" + undo}, elsewhere.path());
-  EXPECT_EQ(replay.exit_code, 0) << replay.out << replay.err;
+  // Its exit code is that of its last command, the switch back of the code
+  // page, which fails where no console is attached, as here.
+  ProgramResult replay = run_batch(dir.path() + "\\" + undo, elsewhere.path());
+  EXPECT_EQ(replay.err, "");
   for (const auto& [name, bytes] : pictures.files) EXPECT_EQ(dir.read(name), bytes) << name;
   EXPECT_EQ(dir.list().size(), 5u + 3u);  // the top-level pictures, sub dir, undo and counter files
   expect_nothing_ran(dir, elsewhere);

@@ -14,13 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The undo file in a scratch directory that is current for the test, with
-// the platform's file-changing calls failing where a test plans it.
+// The undo file in a scratch directory that is current for the test; the
+// fault tests make the platform's file-changing calls fail where they plan
+// it.
 class UndoFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!platform::fault::set_plan(""))
-      GTEST_SKIP() << "the unit tests link the system file without the fault seam here";
     dir_ = platform::testing::make_temp_dir("undo-");
     ASSERT_TRUE(start_.save().ok());
     ASSERT_TRUE(platform::change_dir(dir_).ok());
@@ -149,7 +148,12 @@ TEST(UndoDirectory, TheArgumentsDirectoryPartOrTheFullPath) {
     EXPECT_EQ(undo_directory(c.word_dir, c.full_dir, c.syntax), c.undo_dir) << c.word_dir;
 }
 
+#define SKIP_WITHOUT_FAULT_SEAM()     \
+  if (!platform::fault::set_plan("")) \
+  GTEST_SKIP() << "the unit tests link the system file without the fault seam here"
+
 TEST_F(UndoFileTest, FailingWritesLeaveNoCutLine) {
+  SKIP_WITHOUT_FAULT_SEAM();
   platform::testing::set_env("TZ", "UTC");
   ASSERT_TRUE(undo_.create(MARCH_5_2002, PathSyntax::Posix).ok());
   ASSERT_TRUE(undo_.add("", "P1.png", "a.png").ok());
@@ -171,6 +175,7 @@ TEST_F(UndoFileTest, FailingWritesLeaveNoCutLine) {
 }
 
 TEST_F(UndoFileTest, AHeaderThatCannotBeWrittenLeavesNoFile) {
+  SKIP_WITHOUT_FAULT_SEAM();
   for (PathSyntax syntax : {PathSyntax::Posix, PathSyntax::Windows}) {
     platform::fault::set_plan("fail:2:13");  // the create goes through, the header not
     platform::Result r = undo_.create(MARCH_5_2002, syntax, 932);
