@@ -47,7 +47,7 @@ bool is_reserved_name(std::string_view name, std::string_view counter_name,
     return true;
   if (n == page || is_base_with(n, page, ".tmp", true)) return true;
   // Undo files: "U" and the run's date and time.
-  if (n.size() > 15 && (n[0] == 'U' || (windows && n[0] == 'u')) &&
+  if (n.size() > 15 && n[0] == (windows ? 'u' : 'U') &&
       is_digits(std::string_view(n).substr(1, 14), 14, 14)) {
     std::string_view extension = std::string_view(n).substr(15);
     return extension == (windows ? ".bat" : ".BAT") || extension == ".sh";
