@@ -9,9 +9,17 @@ foreach(link ${PROGRAM_LINKS})
   install(FILES ${CMAKE_BINARY_DIR}/${link} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
-# The manual: one page for the three names, with the version filled in;
-# the other two names' pages source it.
-configure_file(man/zarizo.1.in ${CMAKE_BINARY_DIR}/man/man1/zarizo.1 @ONLY)
+# The manual: one page for the three names, with the version filled in and
+# the list of template directives written from their table by a small
+# program built here; the other two names' pages source it.
+configure_file(man/zarizo.1.in ${CMAKE_BINARY_DIR}/man/zarizo.1.in @ONLY)
+add_executable(directive_list man/directive_list.cc)
+target_include_directories(directive_list PRIVATE src)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/man1/zarizo.1
+  COMMAND directive_list ${CMAKE_BINARY_DIR}/man/zarizo.1.in ${CMAKE_BINARY_DIR}/man/man1/zarizo.1
+  DEPENDS directive_list ${CMAKE_BINARY_DIR}/man/zarizo.1.in
+  COMMENT "Writing the manual page zarizo.1")
+add_custom_target(man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/man/man1/zarizo.1)
 set(MAN_PAGES ${CMAKE_BINARY_DIR}/man/man1/zarizo.1)
 foreach(link ${PROGRAM_LINKS})
   configure_file(man/${link}.1 ${CMAKE_BINARY_DIR}/man/man1/${link}.1 COPYONLY)

@@ -60,8 +60,10 @@ endif()
 
 set(UNIT_TESTS
   src/core/console_test.cc
+  src/core/fault_test.cc
   src/core/file_entry_test.cc
   src/core/sjis_text_test.cc
+  src/core/template_directives_test.cc
   src/core/usage_test.cc
   src/driver/command_line_test.cc
   src/driver/identify_file_test.cc
@@ -86,7 +88,13 @@ set(UNIT_TESTS
   src/rename/template_match_test.cc
   src/rename/undo_file_test.cc
 )
+set(TEST_PATH_PREFIX "")
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  set(TEST_PATH_PREFIX "Z:")  # wine's drive for the host's root
+endif()
 add_executable(unit_tests ${UNIT_TESTS} ${PLATFORM_TESTS})
+# The source tree, for the checks that read README.md.
+target_compile_definitions(unit_tests PRIVATE SOURCE_DIR="${TEST_PATH_PREFIX}${CMAKE_SOURCE_DIR}")
 # On POSIX systems the unit tests link the system file with the fault seam
 # (inert until a test sets a plan), so that they can make writes fail.
 if(WIN32)
@@ -116,10 +124,6 @@ set(E2E_TESTS
 add_executable(e2e_tests ${E2E_TESTS})
 target_link_libraries(e2e_tests PRIVATE pixcore pixsystem pixtesting GTest::gtest GTest::gtest_main)
 target_compile_options(e2e_tests PRIVATE ${TEST_COMPILE_OPTIONS})
-set(TEST_PATH_PREFIX "")
-if(WIN32 AND CMAKE_CROSSCOMPILING)
-  set(TEST_PATH_PREFIX "Z:")  # wine's drive for the host's root
-endif()
 target_compile_definitions(e2e_tests PRIVATE
   PROGRAM_DIR="${TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}"
   SOURCE_DIR="${TEST_PATH_PREFIX}${CMAKE_SOURCE_DIR}")

@@ -87,6 +87,19 @@ TEST_F(Diziv, RenamesByTheDefaultTemplateAndCreatesTheCounterFile) {
   EXPECT_EQ(dir_.read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n");
 }
 
+// A file named -r that a wildcard matches is a file like any other: it
+// neither picks Restore nor stops the renames.
+TEST_F(Diziv, WildcardMatchNamedLikeAnOptionIsAFile) {
+  picture("a.png");
+  dir_.write("-r", "not a picture");
+  ProgramResult r = diziv({"*"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "[a.png]->[20020305-a-img640x480.png] ");
+  EXPECT_EQ(r.err, "\n");
+  EXPECT_EQ(dir_.list(),
+            (std::vector<std::string>{"-r", "20020305-a-img640x480.png", "diziv.CNT"}));
+}
+
 TEST_F(Diziv, NumberingGoesOnAcrossRunsAndPerDirectory) {
   picture("a.png");
   picture("sub/b.png");

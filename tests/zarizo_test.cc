@@ -76,6 +76,39 @@ TEST(Zarizo, ExpandsWildcardsItself) {
                        "*.gif" + NOT_PICTURE);
 }
 
+// A wildcard is expanded after the options are read: the names it matches
+// are files, even one named like an option, and the template after -f is
+// never a file, even one named like an option.
+TEST(Zarizo, WildcardMatchesAreFiles) {
+  ScratchDir dir;
+  dir.write("-r", tiny_png(2, 1));
+  dir.write("-x", "not an option");
+  dir.write("a.png", tiny_png(1, 1));
+  ProgramResult r = run_program_as("zarizo", {"*"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, png_line("-r", 2, 1) + "-x" + NOT_PICTURE + png_line("a.png", 1, 1));
+  EXPECT_EQ(r.err, "");
+
+  r = run_program_as("zarizo", {"-f", "-f", "*.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, png_line("a.png", 1, 1));
+  EXPECT_EQ(r.err, "");
+}
+
+// After "--" every word is a file.
+TEST(Zarizo, DoubleDashEndsTheOptions) {
+  ScratchDir dir;
+  dir.write("-r", tiny_png(2, 1));
+  ProgramResult r = run_program_as("zarizo", {"--", "-r", "--help", "--"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, png_line("-r", 2, 1) + "--help" + NOT_PICTURE + "--" + NOT_PICTURE);
+  EXPECT_EQ(r.err, "");
+  // "--" alone names no file: nothing to do, and no banner.
+  r = run_program_as("zarizo", {"--"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out + r.err, "");
+}
+
 TEST(Zarizo, BannerWithoutArguments) {
   ScratchDir dir;
   for (std::string name : {"zarizo", "diziv", "zuveve"}) {
@@ -140,6 +173,12 @@ TEST(Zarizo, OptionErrorsStopBeforeAnyFile) {
       {"diziv", {"-f", "a<b", "a.png"}, 3, bad},
       {"zarizo", {"-f", "%b", "a.png"}, 3, bad},
       {"zuveve", {"-f", std::string(2000, 'n'), "a.png"}, 3, bad},
+      // Long options match whole words; a switch takes no value.
+      {"zarizo", {"a.png", "--hel"}, 3, unknown},
+      {"zarizo", {"--help=yes", "a.png"}, 3, unknown},
+      {"diziv", {"a.png", "--versions"}, 3, unknown},
+      // The first of an error and --help counts.
+      {"diziv", {"-x", "--help", "a.png"}, 3, unknown},
   };
   for (const Case& c : cases) {
     ProgramResult r = run_program_as(c.program, c.args, dir.path());

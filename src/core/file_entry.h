@@ -5,35 +5,56 @@
 #include <ctime>
 #include <string>
 
-namespace format_code {
-inline constexpr int PNG = 0x100;
-inline constexpr int MNG = 0x200;
-inline constexpr int TIFF = 0x300;
-inline constexpr int JFIF = 0x401;
-inline constexpr int JFXX = 0x402;
-inline constexpr int EXIF = 0x600;
-inline constexpr int BMP = 0x700;
-inline constexpr int GIF = 0x800;
-inline constexpr int PICT = 0x900;
-inline constexpr int PCX = 0xB00;
-inline constexpr int MAG = 0xD00;
-inline constexpr int XCF = 0xE00;
-}  // namespace format_code
+#include "core/fault.h"
+
+// The format a reader recognised, with its numeric format code.
+enum class Format {
+  None = 0,
+  Png = 0x100,
+  Mng = 0x200,
+  Tiff = 0x300,
+  Jfif = 0x401,
+  Jfxx = 0x402,
+  Exif = 0x600,
+  Bmp = 0x700,
+  Gif = 0x800,
+  Pict = 0x900,
+  Pcx = 0xB00,
+  Mag = 0xD00,
+  Xcf = 0xE00,
+};
+
+// A reader's judgement of a file: sound ("OK") or damaged ("BAD").
+enum class Verdict { Bad = 0, Ok = 1 };
 
 // What a reader found in a file's bytes.
 struct PictureFacts {
-  int format = 0;
-  int status = 0;  // 1 sound ("OK"), 0 damaged ("BAD")
+  Format format = Format::None;
+  Verdict status = Verdict::Bad;
+  // With the verdict BAD, the first fault the reader met and the file
+  // offset where it met it; Fault::None with the verdict OK.
+  Fault fault = Fault::None;
+  uint64_t fault_offset = 0;
   int64_t width = 0;
   int64_t height = 0;
   bool has_date = false;  // an Exif date text, as the picture holds it
   std::string date;
+
+  // Gives the verdict BAD and records the fault unless one came before.
+  void fail(Fault reason, uint64_t offset) {
+    status = Verdict::Bad;
+    if (fault != Fault::None) return;
+    fault = reason;
+    fault_offset = offset;
+  }
+  // Gives the verdict OK; no fault may have been recorded.
+  void pass() { status = Verdict::Ok; }
 };
 
 struct FileEntry {
   std::string name;  // file part of the argument; opened in the current directory
-  int format = 0;
-  int status = 0;
+  Format format = Format::None;
+  Verdict status = Verdict::Bad;
   std::string base_name;
   std::string extension;
   // Signed 32-bit values from most readers; XCF canvas sizes are unsigned

@@ -8,10 +8,17 @@
 
 enum class Mode { None = 0, Info = 1, Rename = 2, Restore = 3, Html = 4 };
 
+// How much Rename asks: nothing, the template once (-v), also each rename (-V).
+enum class Verbosity { Quiet = 0, ConfirmTemplate = 1, ConfirmEach = 2 };
+
+// Where a renamed picture's date comes from: the file's time (-D), the Exif
+// date for the name (-D1), or the Exif date for the name and the file's time.
+enum class DateSource { FileTime = 0, ExifForName = 1, ExifForNameAndTime = 2 };
+
 struct Options {
   Mode mode = Mode::None;
-  int verbosity = 0;    // 0 quiet, 1 (-v) confirm the template, 2 (-V) also each rename
-  int date_source = 2;  // 0 file time, 1 Exif date for names, 2 also set the file time
+  Verbosity verbosity = Verbosity::Quiet;
+  DateSource date_source = DateSource::ExifForNameAndTime;
   bool make_undo = false;
   std::string name_template;       // the -f template (with ".%e"); empty without -f
   bool template_from_file = true;  // no -f: the counter file gives the template

@@ -102,6 +102,9 @@ TEST(Usage, ListsEveryOptionAndTheExitCodes) {
       "  -D2          rename: as -D1, and set the file's time to it (default)",
       "  --help       show this text and exit",
       "  --version    show the version and exit",
+      "  --           the words after it are files, even those starting with \"-\";",
+      "               where the shell expands wildcards, write \"diziv -- *\" or",
+      "               \"diziv ./*\" so that a file named like an option stays a file",
   };
   const std::vector<std::string> exit_codes = {
       "Exit codes: 0 done, 1 the template was declined at the prompt,",

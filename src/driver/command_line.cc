@@ -1,136 +1,174 @@
 #include "driver/command_line.h"
 
 #include "core/messages.h"
+#include "core/program_names.h"
 #include "platform/platform.h"
 
 namespace {
 
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
+void set_error(CommandLine& line, int exit_code, const char* message) {
+  line.outcome = Outcome::Error;
+  line.exit_code = exit_code;
+  line.message = message;
+}
+
+void option_error(CommandLine& line) { set_error(line, 3, messages::UNKNOWN_OPTION.c_str()); }
+
+// The mode options act in the order given; which of them may change a mode
+// already chosen (by the name or an earlier option) differs by letter.
+constexpr OptionRow OPTIONS[] = {
+    {'i', "", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) {
+       if (line.options.mode == Mode::None) line.options.mode = Mode::Info;
+     }},
+    {'r', "", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) {
+       if (line.named_mode == Mode::Rename)
+         line.options.mode = Mode::Restore;
+       else if (line.options.mode == Mode::None)
+         line.options.mode = Mode::Rename;
+     }},
+    {'o', "", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) {
+       if (line.options.mode == Mode::None || line.options.mode == Mode::Rename)
+         line.options.mode = Mode::Restore;
+     }},
+    {'h', "", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) {
+       if (line.options.mode == Mode::None) line.options.mode = Mode::Html;
+     }},
+    {'f', "", OptionValue::Word, false,
+     [](CommandLine& line, std::string_view value) {
+       line.options.name_template = value;
+       line.options.template_from_file = false;
+       ++line.templates;
+     }},
+    {'v', "", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) {
+       line.options.verbosity = Verbosity::ConfirmTemplate;
+     }},
+    {'V', "", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.options.verbosity = Verbosity::ConfirmEach; }},
+    {'u', "", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.options.make_undo = true; }},
+    // -D, -D1, -D2; any other level is -D.
+    {'D', "", OptionValue::Tail, false,
+     [](CommandLine& line, std::string_view level) {
+       char c = level.empty() ? '\0' : level[0];
+       line.options.date_source = c == '1'   ? DateSource::ExifForName
+                                  : c == '2' ? DateSource::ExifForNameAndTime
+                                             : DateSource::FileTime;
+     }},
+    {'\0', "help", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.outcome = Outcome::Help; }},
+    {'\0', "version", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.outcome = Outcome::Version; }},
+};
+
+const OptionRow* find_letter(std::span<const OptionRow> table, char letter) {
+  if (letter == '\0') return nullptr;
+  for (const OptionRow& row : table)
+    if (row.letter == letter) return &row;
+  return nullptr;
+}
+
+const OptionRow* find_name(std::span<const OptionRow> table, std::string_view name) {
+  if (name.empty()) return nullptr;
+  for (const OptionRow& row : table)
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
+// Reads the option args[i] (it starts with "-" and is not "--"), and its
+// value word if it takes one; returns the index of its last word.
+size_t read_option(const ArgumentList& args, size_t i, std::span<const OptionRow> table,
+                   CommandLine& line) {
+  std::string_view word = args[i];
+  const OptionRow* row = nullptr;
+  std::string_view value;
+  bool has_value = false;  // the value stands in the word itself
+  if (word.size() > 2 && word[1] == '-') {
+    std::string_view name = word.substr(2);
+    size_t equals = name.find('=');
+    if (equals != std::string_view::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+      has_value = true;
+    }
+    row = find_name(table, name);
+    if (row != nullptr && row->value == OptionValue::None && has_value) row = nullptr;
+  } else {
+    row = find_letter(table, word.size() > 1 ? word[1] : '\0');
+    if (row != nullptr && row->alone && word.size() > 2) row = nullptr;
+    if (row != nullptr && row->value == OptionValue::Tail) {
+      value = word.substr(2);
+      has_value = true;
+    }
   }
-  return true;
+  if (row == nullptr) {
+    option_error(line);
+    return i;
+  }
+  if (row->value == OptionValue::Word && !has_value) {
+    // Without its value word the command line is incomplete.
+    if (i + 1 >= args.size()) {
+      option_error(line);
+      return i;
+    }
+    value = args[++i];
+  }
+  row->apply(line, value);
+  return i;
+}
+
+// The template is checked in every mode.
+void check_template(CommandLine& line) {
+  if (line.templates > 1) return set_error(line, 0, messages::TOO_MANY_FORMATS.c_str());
+  if (line.templates == 0) return;
+  std::string& t = line.options.name_template;
+  if (t.size() < 3 || t.compare(t.size() - 3, 3, ".%e") != 0) t += ".%e";
+  if (t.size() > MAX_TEMPLATE_LENGTH) return set_error(line, 3, messages::BAD_FORMAT.c_str());
+  if (t.find_first_of("\\/:;*?\"<>|") != std::string::npos)
+    return set_error(line, 3, messages::BAD_FORMAT.c_str());
+  // A template that only repeats the old name would match every name.
+  if (t == "%b.%e") set_error(line, 3, messages::BAD_FORMAT.c_str());
 }
 
 }  // namespace
 
-Mode mode_of_program(const std::string& program_name) {
-  if (same_letters(program_name, "zarizo")) return Mode::Info;
-  if (same_letters(program_name, "diziv")) return Mode::Rename;
-  if (same_letters(program_name, "zuveve")) return Mode::Html;
-  return Mode::None;
-}
+std::span<const OptionRow> option_table() { return OPTIONS; }
 
-static OptionResult fail(int code, const char* message) {
-  return OptionResult{false, code, message};
-}
-
-OptionResult read_options(const ArgumentList& args, Options& options) {
-  options.name_template.clear();
-  options.template_from_file = true;
-  int templates = 0;
-  bool started_as_rename = same_letters(options.program_name, "diziv");
-
-  for (size_t i = 1; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (arg.empty() || arg[0] != '-') continue;
-    char letter = arg.size() > 1 ? arg[1] : '\0';
-    if (arg == "--help" || arg == "--version") {
-      OptionResult r;
-      r.ok = false;
-      r.action = arg == "--help" ? OptionAction::Help : OptionAction::Version;
-      return r;
-    }
-    switch (letter) {
-      case 'D': {
-        char level = arg.size() > 2 ? arg[2] : '\0';
-        options.date_source = level == '1' ? 1 : level == '2' ? 2 : 0;
-        break;
-      }
-      case 'V': options.verbosity = 2; break;
-      case 'v': options.verbosity = 1; break;
-      case 'f':
-        // The template is the next argument; without one the command line
-        // is incomplete.
-        if (i + 1 >= args.size()) return fail(3, messages::UNKNOWN_OPTION.c_str());
-        options.name_template = args[++i];
-        options.template_from_file = false;
-        ++templates;
-        break;
-      case 'h':
-        if (options.mode == Mode::None) options.mode = Mode::Html;
-        break;
-      case 'i':
-        if (options.mode == Mode::None) options.mode = Mode::Info;
-        break;
-      case 'o':
-        if (options.mode == Mode::None || options.mode == Mode::Rename)
-          options.mode = Mode::Restore;
-        break;
-      case 'r':
-        if (started_as_rename)
-          options.mode = Mode::Restore;
-        else if (options.mode == Mode::None)
-          options.mode = Mode::Rename;
-        break;
-      case 'u': options.make_undo = true; break;
-      default: return fail(3, messages::UNKNOWN_OPTION.c_str());
+CommandLine read_command_line(const ArgumentList& args, std::string_view program_name,
+                              std::span<const OptionRow> options) {
+  CommandLine line;
+  line.options.program_name = program_name;
+  line.named_mode = mode_of_program(program_name);
+  line.options.mode = line.named_mode;
+  bool options_ended = false;
+  for (size_t i = 1; i < args.size() && line.outcome == Outcome::Run; ++i) {
+    std::string_view word = args[i];
+    if (options_ended || word.empty() || word[0] != '-') {
+      line.files.push_back(word);
+    } else if (word == "--") {
+      options_ended = true;
+    } else {
+      i = read_option(args, i, options, line);
     }
   }
-  if (options.mode == Mode::None) options.mode = Mode::Info;
-
-  // The template is checked in every mode.
-  if (templates > 1) return fail(0, messages::TOO_MANY_FORMATS.c_str());
-  if (templates == 1) {
-    std::string& t = options.name_template;
-    if (t.size() < 3 || t.compare(t.size() - 3, 3, ".%e") != 0) t += ".%e";
-    if (t.size() > MAX_TEMPLATE_LENGTH) return fail(3, messages::BAD_FORMAT.c_str());
-    if (t.find_first_of("\\/:;*?\"<>|") != std::string::npos)
-      return fail(3, messages::BAD_FORMAT.c_str());
-    // A template that only repeats the old name would match every name.
-    if (t == "%b.%e") return fail(3, messages::BAD_FORMAT.c_str());
-  }
-  return OptionResult{};
+  if (line.outcome != Outcome::Run) return line;
+  if (line.options.mode == Mode::None) line.options.mode = Mode::Info;
+  check_template(line);
+  return line;
 }
 
-std::vector<std::string> file_arguments(const ArgumentList& args) {
-  std::vector<std::string> files;
-  for_each_file_argument(args, [&](std::string_view arg) { files.emplace_back(arg); });
-  return files;
-}
-
-namespace {
-
-// Whether args[i] is a file argument with a wildcard.
-bool is_pattern(const ArgumentList& args, size_t i) {
-  std::string_view arg = args[i];
-  bool option = !arg.empty() && arg[0] == '-';
-  bool pattern = arg.find_first_of("*?") != std::string_view::npos;
-  // The template after -f is never a file pattern.
-  bool is_template =
-      i > 0 && args[i - 1].size() > 1 && args[i - 1][0] == '-' && args[i - 1][1] == 'f';
-  return i > 0 && !option && pattern && !is_template;
-}
-
-}  // namespace
-
-void expand_arguments(ArgumentList& args, platform::Encoding encoding) {
-  size_t first = 0;
-  while (first < args.size() && !is_pattern(args, first)) ++first;
-  if (first == args.size()) return;
-  std::vector<std::string> out;
-  out.reserve(args.size());
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (!is_pattern(args, i)) {
-      out.emplace_back(args[i]);
+FileNames::FileNames(const std::vector<std::string_view>& words, platform::Encoding encoding) {
+  names_.reserve(words.size());
+  for (std::string_view word : words) {
+    if (word.find_first_of("*?") == std::string_view::npos) {
+      names_.push_back(word);
       continue;
     }
-    for (std::string& name : platform::expand_wildcard(std::string(args[i]), encoding))
-      out.push_back(std::move(name));
+    for (std::string& name : platform::expand_wildcard(std::string(word), encoding))
+      names_.push_back(matched_.emplace_back(std::move(name)));
   }
-  args = ArgumentList(std::move(out));
 }

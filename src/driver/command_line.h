@@ -1,17 +1,21 @@
-// The command line: program name, options and template checks.
+// The command line: one pass over its words that sorts them into options,
+// the template and file words, and the wildcard expansion of the file words.
 #pragma once
 
+#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/options.h"
+#include "platform/paths.h"
 
 inline constexpr size_t MAX_TEMPLATE_LENGTH = 1023;
 
 // The command line's words: the process's own argv, read where it lies
 // (no copy, so that a run over 100,000 names the shell expanded holds them
-// once), or a list of its own once wildcards were expanded.
+// once), or a list of its own.
 class ArgumentList {
  public:
   ArgumentList(int argc, char** argv) : argv_(argv), argc_(argc < 0 ? 0 : size_t(argc)) {}
@@ -30,42 +34,72 @@ class ArgumentList {
   bool own_ = false;
 };
 
-// The mode that a program name selects (letter case ignored), or Mode::None.
-Mode mode_of_program(const std::string& program_name);
+// What the command line asks for: a run, or the usage or the version on
+// standard output, or an error message on standard error.
+enum class Outcome { Run, Help, Version, Error };
 
-// Result of reading the options: continue, or end the run with this code
-// after printing `message` on standard error, or (--help, --version) after
-// printing the usage or the version on standard output.
-enum class OptionAction { Run, Help, Version };
-struct OptionResult {
-  bool ok = true;
-  int exit_code = 0;
-  const char* message = nullptr;
-  OptionAction action = OptionAction::Run;
+struct CommandLine {
+  Outcome outcome = Outcome::Run;
+  int exit_code = 0;              // the run's exit code when it ends here
+  const char* message = nullptr;  // Error: the message
+  // Run: the settings (program name, mode, template, ...) and the file
+  // words in their order, as views of the argument words, unexpanded.
+  Options options;
+  std::vector<std::string_view> files;
+  // While the words are read: the mode the program name picked, and how
+  // many templates (-f) came.
+  Mode named_mode = Mode::None;
+  int templates = 0;
 };
 
-// First pass over args (args[0] is the program path): sets the options and
-// the mode (Info when none was chosen), then checks the template.
-OptionResult read_options(const ArgumentList& args, Options& options);
+// How an option takes its value.
+enum class OptionValue : unsigned char {
+  None,  // a switch; "--name=value" is an option error
+  Word,  // the next word, whatever it looks like ("-f -f" has the template
+         // "-f"); for the long form also "--name=value"
+  Tail,  // the rest of its own word ("-D1"); for the long form "--name=value"
+         // or nothing
+};
 
-// Calls `visit(arg)` for each file argument (everything that is not an
-// option or the template after -f), in order, without copying the list.
-template <typename Visit>
-void for_each_file_argument(const ArgumentList& args, Visit&& visit) {
-  for (size_t i = 1; i < args.size(); ++i) {
-    std::string_view arg = args[i];
-    if (!arg.empty() && arg[0] == '-') {
-      if (arg.size() > 1 && arg[1] == 'f') ++i;  // its template
-      continue;
-    }
-    visit(arg);
-  }
-}
+// One option: its short form "-x" and/or its long form "--name", and what
+// it does. Only the second character of a short word counts ("-verbose" is
+// -v) unless the row says `alone`: then the word must be "-x" itself and a
+// longer one is an option error. Long forms match whole words.
+struct OptionRow {
+  char letter;            // '\0': no short form
+  std::string_view name;  // empty: no long form
+  OptionValue value;
+  bool alone;
+  void (*apply)(CommandLine& line, std::string_view value);
+};
 
-// The file arguments as a list.
-std::vector<std::string> file_arguments(const ArgumentList& args);
+// The program's options.
+std::span<const OptionRow> option_table();
 
-// Replaces every file argument holding "*" or "?" by the names it matches,
-// in place; a list without such an argument is left as it is (a run over
+// Reads args (args[0] is the program path) in one pass, under the program
+// name `program_name`: a word starting with "-" is an option, "--" ends
+// the options, every other word is a file word. The first error, --help or
+// --version ends the pass; an unknown option, a missing value and a value
+// given to a switch are option errors. Then the mode falls back to Info and
+// the template is checked.
+CommandLine read_command_line(const ArgumentList& args, std::string_view program_name,
+                              std::span<const OptionRow> options = option_table());
+
+// The file words of a run with their wildcards expanded: a word holding
+// "*" or "?" stands for the names it matches (itself when it matches none),
+// every other word for itself. A matched name is a file name whatever it
+// looks like. Views of the argument words are kept as views (a run over
 // names the shell expanded holds one copy of them).
-void expand_arguments(ArgumentList& args, platform::Encoding encoding);
+class FileNames {
+ public:
+  FileNames(const std::vector<std::string_view>& words, platform::Encoding encoding);
+  FileNames(const FileNames&) = delete;
+  FileNames& operator=(const FileNames&) = delete;
+
+  const std::vector<std::string_view>& names() const { return names_; }
+
+ private:
+  std::deque<std::string> matched_;  // the names that wildcards matched; a
+                                     // deque never moves them
+  std::vector<std::string_view> names_;
+};

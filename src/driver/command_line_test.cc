@@ -3,22 +3,29 @@
 #include <gtest/gtest.h>
 
 #include "core/messages.h"
+#include "core/program_names.h"
 
 namespace {
 
-struct Parsed {
-  OptionResult result;
-  Options options;
+using Words = std::vector<std::string>;
+using Views = std::vector<std::string_view>;
+
+Words with_path(const std::string& program, Words args) {
+  args.insert(args.begin(), "/usr/bin/" + program);
+  return args;
+}
+
+// A command line read, with the words its file views point into.
+struct Read {
+  Read(const std::string& program, Words words, std::span<const OptionRow> table = option_table())
+      : args(with_path(program, std::move(words))), line(read_command_line(args, program, table)) {}
+  const ArgumentList args;
+  const CommandLine line;
 };
 
-Parsed parse(const std::string& program, std::vector<std::string> args) {
-  Parsed p;
-  p.options.program_name = program;
-  p.options.mode = mode_of_program(program);
-  args.insert(args.begin(), "/usr/bin/" + program);
-  p.result = read_options(args, p.options);
-  return p;
-}
+const std::string UNKNOWN = messages::UNKNOWN_OPTION.c_str();
+const std::string TOO_MANY = messages::TOO_MANY_FORMATS.c_str();
+const std::string BAD = messages::BAD_FORMAT.c_str();
 
 }  // namespace
 
@@ -27,12 +34,14 @@ TEST(CommandLine, ProgramNameAndMode) {
   EXPECT_EQ(mode_of_program("DIZIV"), Mode::Rename);
   EXPECT_EQ(mode_of_program("ZuVeVe"), Mode::Html);
   EXPECT_EQ(mode_of_program("other"), Mode::None);
+  EXPECT_EQ(mode_of_program("zarizo2"), Mode::None);
+  EXPECT_EQ(Read("DiZiV", {}).line.options.program_name, "DiZiV");
 }
 
 TEST(CommandLine, ModeOptionsApplyInOrder) {
   struct Case {
     std::string program;
-    std::vector<std::string> args;
+    Words args;
     Mode mode;
   } cases[] = {
       {"diziv", {"-r"}, Mode::Restore},       {"diziv", {"-o"}, Mode::Restore},
@@ -41,70 +50,201 @@ TEST(CommandLine, ModeOptionsApplyInOrder) {
       {"other", {"-r", "-o"}, Mode::Restore}, {"other", {"-o", "-r"}, Mode::Restore},
       {"other", {"-h", "-o"}, Mode::Html},    {"other", {"-i", "-h"}, Mode::Info},
       {"other", {"-r"}, Mode::Rename},        {"DIZIV", {"-r"}, Mode::Restore},
+      {"diziv", {"-i", "-r"}, Mode::Restore}, {"other", {"-r", "-r"}, Mode::Rename},
   };
   for (const Case& c : cases) {
-    Parsed p = parse(c.program, c.args);
-    EXPECT_TRUE(p.result.ok);
-    EXPECT_EQ(p.options.mode, c.mode) << c.program << " " << testing::PrintToString(c.args);
+    Read r(c.program, c.args);
+    const CommandLine& line = r.line;
+    EXPECT_EQ(line.outcome, Outcome::Run);
+    EXPECT_EQ(line.options.mode, c.mode) << c.program << " " << testing::PrintToString(c.args);
   }
 }
 
 TEST(CommandLine, SettingOptions) {
-  EXPECT_EQ(parse("diziv", {}).options.date_source, 2);
-  EXPECT_EQ(parse("diziv", {"-D1"}).options.date_source, 1);
-  EXPECT_EQ(parse("diziv", {"-D2"}).options.date_source, 2);
-  EXPECT_EQ(parse("diziv", {"-D"}).options.date_source, 0);
-  EXPECT_EQ(parse("diziv", {"-D3"}).options.date_source, 0);
-  EXPECT_EQ(parse("diziv", {"-verbose"}).options.verbosity, 1);
-  EXPECT_EQ(parse("diziv", {"-v", "-V"}).options.verbosity, 2);
-  EXPECT_TRUE(parse("diziv", {"-u"}).options.make_undo);
+  EXPECT_EQ(Read("diziv", {}).line.options.date_source, DateSource::ExifForNameAndTime);
+  EXPECT_EQ(Read("diziv", {"-D1"}).line.options.date_source, DateSource::ExifForName);
+  EXPECT_EQ(Read("diziv", {"-D2"}).line.options.date_source, DateSource::ExifForNameAndTime);
+  EXPECT_EQ(Read("diziv", {"-D"}).line.options.date_source, DateSource::FileTime);
+  EXPECT_EQ(Read("diziv", {"-D3"}).line.options.date_source, DateSource::FileTime);
+  EXPECT_EQ(Read("diziv", {"-D12"}).line.options.date_source, DateSource::ExifForName);
+  EXPECT_EQ(Read("diziv", {"-verbose"}).line.options.verbosity, Verbosity::ConfirmTemplate);
+  EXPECT_EQ(Read("diziv", {"-v", "-V"}).line.options.verbosity, Verbosity::ConfirmEach);
+  EXPECT_EQ(Read("diziv", {"-V", "-v"}).line.options.verbosity, Verbosity::ConfirmTemplate);
+  EXPECT_TRUE(Read("diziv", {"-u"}).line.options.make_undo);
+  EXPECT_FALSE(Read("diziv", {}).line.options.make_undo);
 
-  Parsed p = parse("diziv", {"a.jpg", "-fx", "abc", "b.jpg"});
-  EXPECT_TRUE(p.result.ok);
-  EXPECT_EQ(p.options.name_template, "abc.%e");
-  EXPECT_FALSE(p.options.template_from_file);
-  EXPECT_EQ(parse("diziv", {"-f", "abc.%e"}).options.name_template, "abc.%e");
-  EXPECT_EQ(parse("diziv", {"-f", "%e"}).options.name_template, "%e.%e");
-  EXPECT_TRUE(parse("diziv", {}).options.template_from_file);
-  // The template after -f is never read as an option.
-  EXPECT_TRUE(parse("diziv", {"-f", "-x"}).result.ok);
+  EXPECT_EQ(Read("diziv", {"-fx", "abc"}).line.options.name_template, "abc.%e");
+  EXPECT_FALSE(Read("diziv", {"-f", "abc"}).line.options.template_from_file);
+  EXPECT_EQ(Read("diziv", {"-f", "abc.%e"}).line.options.name_template, "abc.%e");
+  EXPECT_EQ(Read("diziv", {"-f", "%e"}).line.options.name_template, "%e.%e");
+  EXPECT_TRUE(Read("diziv", {}).line.options.template_from_file);
+  EXPECT_EQ(Read("diziv", {}).line.options.name_template, "");
 }
 
-TEST(CommandLine, Errors) {
+// Which words are files: everything but the options, the word after -f and
+// the first "--".
+TEST(CommandLine, FileWords) {
+  struct Case {
+    Words args;
+    Views files;
+    std::string name_template;  // "" without -f
+  } cases[] = {
+      {{"a", "-v", "b", "-fx", "u", "c"}, {"a", "b", "c"}, "u.%e"},
+      {{"-f", "t", "a"}, {"a"}, "t.%e"},
+      // The word after -f is the template whatever it looks like.
+      {{"-f", "-f", "*.png"}, {"*.png"}, "-f.%e"},
+      {{"-f", "--", "-v"}, {}, "--.%e"},
+      {{"-f", "--help", "a"}, {"a"}, "--help.%e"},
+      // "--" ends the options; a second "--" is a file.
+      {{"--", "-r"}, {"-r"}, ""},
+      {{"a", "--", "-f", "--", "--help", "-"}, {"a", "-f", "--", "--help", "-"}, ""},
+      {{"--"}, {}, ""},
+      // An empty word is a file word, as are words holding "-" further on.
+      {{"", "a-b", "*"}, {"", "a-b", "*"}, ""},
+  };
+  for (const Case& c : cases) {
+    Read r("zarizo", c.args);
+    const CommandLine& line = r.line;
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(line.outcome, Outcome::Run);
+    EXPECT_EQ(line.files, c.files);
+    EXPECT_EQ(line.options.name_template, c.name_template);
+  }
+  // "--" ends only the options: the mode options before it still count.
+  Read r("diziv", {"-r", "--", "-v"});
+  const CommandLine& line = r.line;
+  EXPECT_EQ(line.options.mode, Mode::Restore);
+  EXPECT_EQ(line.options.verbosity, Verbosity::Quiet);
+  EXPECT_EQ(line.files, Views{"-v"});
+}
+
+// The outcomes that end a run before any file: the first of an error,
+// --help and --version in the words ends the reading; the template is
+// checked after the last word.
+TEST(CommandLine, OutcomesOtherThanARun) {
   std::string long_template(1021, 'a');  // 1024 bytes with ".%e"
   struct Case {
     std::string program;
-    std::vector<std::string> args;
+    Words args;
+    Outcome outcome;
     int exit_code;
-    const char* message;
+    std::string message;  // Error only
   } cases[] = {
-      {"zarizo", {"-x"}, 3, messages::UNKNOWN_OPTION.c_str()},
-      {"zarizo", {"-"}, 3, messages::UNKNOWN_OPTION.c_str()},
-      {"zarizo", {"-d"}, 3, messages::UNKNOWN_OPTION.c_str()},
-      {"zarizo", {"-F", "x"}, 3, messages::UNKNOWN_OPTION.c_str()},
-      {"diziv", {"-f"}, 3, messages::UNKNOWN_OPTION.c_str()},
-      {"diziv", {"-f", "a", "-f", "b"}, 0, messages::TOO_MANY_FORMATS.c_str()},
-      {"zarizo", {"-f", "a/b"}, 3, messages::BAD_FORMAT.c_str()},
-      {"zuveve", {"-f", "%b"}, 3, messages::BAD_FORMAT.c_str()},
-      {"diziv", {"-f", "%b.%e"}, 3, messages::BAD_FORMAT.c_str()},
-      {"diziv", {"-f", long_template}, 3, messages::BAD_FORMAT.c_str()},
+      {"zarizo", {"-x"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"-"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"-d"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"-F", "x"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"a", "-x", "--help"}, Outcome::Error, 3, UNKNOWN},
+      {"diziv", {"-f"}, Outcome::Error, 3, UNKNOWN},
+      {"diziv", {"a", "-fx"}, Outcome::Error, 3, UNKNOWN},
+      {"diziv", {"-f", "a", "-f", "b"}, Outcome::Error, 0, TOO_MANY},
+      {"diziv", {"-f", "a/b", "-f", "b"}, Outcome::Error, 0, TOO_MANY},
+      {"zarizo", {"-f", "a/b"}, Outcome::Error, 3, BAD},
+      {"zuveve", {"-f", "%b"}, Outcome::Error, 3, BAD},
+      {"diziv", {"-f", "%b.%e"}, Outcome::Error, 3, BAD},
+      {"diziv", {"-f", long_template}, Outcome::Error, 3, BAD},
+      {"diziv", {"-f", "*.png"}, Outcome::Error, 3, BAD},
+      // Long options match whole words, in their letter case.
+      {"zarizo", {"--frobnicate"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"--hel"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"--helpme"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"--HELP"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"---help"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"--=help"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"--v"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"--help=yes"}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"--version="}, Outcome::Error, 3, UNKNOWN},
+      {"zarizo", {"--help"}, Outcome::Help, 0, ""},
+      {"other", {"a", "-v", "--help", "-x"}, Outcome::Help, 0, ""},
+      {"diziv", {"--version", "--help"}, Outcome::Version, 0, ""},
+      {"diziv", {"-f", "a", "-f", "b", "--version"}, Outcome::Version, 0, ""},
+      {"diziv", {"-f", "a/b", "--help"}, Outcome::Help, 0, ""},
   };
   for (const char* bad : {"\\", "/", ":", ";", "*", "?", "\"", "<", ">", "|"}) {
-    Parsed p = parse("diziv", {"-f", std::string("x") + bad});
-    EXPECT_FALSE(p.result.ok) << bad;
-    EXPECT_EQ(p.result.exit_code, 3);
+    Read r("diziv", {"-f", std::string("x") + bad});
+    const CommandLine& line = r.line;
+    EXPECT_EQ(line.outcome, Outcome::Error) << bad;
+    EXPECT_EQ(line.exit_code, 3);
   }
   for (const Case& c : cases) {
-    Parsed p = parse(c.program, c.args);
-    EXPECT_FALSE(p.result.ok) << testing::PrintToString(c.args);
-    EXPECT_EQ(p.result.exit_code, c.exit_code);
-    EXPECT_STREQ(p.result.message, c.message);
+    Read r(c.program, c.args);
+    const CommandLine& line = r.line;
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(line.outcome, c.outcome);
+    EXPECT_EQ(line.exit_code, c.exit_code);
+    EXPECT_EQ(line.message ? std::string(line.message) : "", c.message);
   }
-  EXPECT_TRUE(parse("diziv", {"-f", std::string(1020, 'a')}).result.ok);
+  EXPECT_EQ(Read("diziv", {"-f", std::string(1020, 'a')}).line.outcome, Outcome::Run);
 }
 
-TEST(CommandLine, FileArgumentsAndDirectories) {
-  EXPECT_EQ(
-      file_arguments(std::vector<std::string>{"p", "a", "-v", "-f", "t", "b", "-fx", "u", "c"}),
-      (std::vector<std::string>{"a", "b", "c"}));
+// Rows of the kinds later options take: a short option that stands alone,
+// long options with and without a value.
+TEST(CommandLine, OptionRowsOfEveryKind) {
+  static constexpr OptionRow ROWS[] = {
+      {'n', "dry-run", OptionValue::None, true,
+       [](CommandLine& line, std::string_view) { line.options.name_template += "[n]"; }},
+      {'\0', "files-from", OptionValue::Word, false,
+       [](CommandLine& line, std::string_view value) {
+         line.options.name_template += "[files-from " + std::string(value) + "]";
+       }},
+      {'e', "level", OptionValue::Tail, false,
+       [](CommandLine& line, std::string_view value) {
+         line.options.name_template += "[level " + std::string(value) + "]";
+       }},
+      {'w', "", OptionValue::Word, true,
+       [](CommandLine& line, std::string_view value) {
+         line.options.name_template += "[w " + std::string(value) + "]";
+       }},
+  };
+  struct Case {
+    Words args;
+    std::string applied;  // what the rows recorded; "!" for an option error
+    Views files;
+  } cases[] = {
+      {{"-n", "a"}, "[n]", {"a"}},
+      {{"a", "--dry-run"}, "[n]", {"a"}},
+      {{"-nx"}, "!", {}},
+      {{"-n0"}, "!", {}},
+      {{"--dry-run=1"}, "!", {}},
+      {{"--dry"}, "!", {}},
+      {{"--files-from=list", "a"}, "[files-from list]", {"a"}},
+      {{"--files-from", "list", "a"}, "[files-from list]", {"a"}},
+      {{"--files-from", "--", "a"}, "[files-from --]", {"a"}},
+      {{"--files-from=", "a"}, "[files-from ]", {"a"}},
+      {{"--files-from=a=b"}, "[files-from a=b]", {}},
+      {{"--files-from"}, "!", {}},
+      {{"--files-from-x=1"}, "!", {}},
+      {{"-e3", "--level=4", "--level", "5"}, "[level 3][level 4][level ]", {"5"}},
+      {{"-w", "x", "-wy", "z"}, "!", {}},
+      {{"-w", "-n", "-n"}, "[w -n][n]", {}},
+      // Rows not in this table are unknown here.
+      {{"-v"}, "!", {}},
+      {{"--help"}, "!", {}},
+  };
+  for (const Case& c : cases) {
+    Read r("zarizo", c.args, ROWS);
+    const CommandLine& line = r.line;
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    if (c.applied == "!") {
+      EXPECT_EQ(line.outcome, Outcome::Error);
+      EXPECT_EQ(line.exit_code, 3);
+      EXPECT_EQ(std::string(line.message), UNKNOWN);
+    } else {
+      EXPECT_EQ(line.outcome, Outcome::Run);
+      EXPECT_EQ(line.options.name_template, c.applied);
+    }
+    EXPECT_EQ(line.files, c.files);
+  }
+}
+
+// Every long option of the program's table has a name that a word can
+// spell: no "=" and no leading "-".
+TEST(CommandLine, TableRowsCanBeSpelt) {
+  for (const OptionRow& row : option_table()) {
+    EXPECT_TRUE(row.letter != '\0' || !row.name.empty());
+    EXPECT_NE(row.letter, '-');
+    EXPECT_EQ(row.name.find('='), std::string_view::npos) << row.name;
+    EXPECT_FALSE(!row.name.empty() && row.name[0] == '-') << row.name;
+    EXPECT_NE(row.apply, nullptr);
+  }
 }

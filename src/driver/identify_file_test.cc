@@ -82,7 +82,7 @@ TEST_F(IdentifyFileTest, OneBufferForSmallFilesBeforeAndAfterLargeOnes) {
     Report report;
     ASSERT_TRUE(fill_file_entry(entry, path, options_, &report, buffer)) << c.name;
     EXPECT_EQ(report.joined(), expected_report(path, bytes)) << c.name;
-    EXPECT_EQ(entry.status, 1) << c.name;
+    EXPECT_EQ(entry.status, Verdict::Ok) << c.name;
     EXPECT_EQ(entry.width, c.width) << c.name;
     EXPECT_EQ(entry.size, static_cast<int64_t>(bytes.size())) << c.name;
   }
@@ -106,7 +106,7 @@ TEST_F(IdentifyFileTest, PictureCutShortWhileMappedIsBadNotACrash) {
   Report report;
   ASSERT_TRUE(identify_open_file(entry, path, file, st, options_, &report));
   EXPECT_EQ(report.joined(), expected_report(path, bytes.substr(0, kept)));
-  EXPECT_EQ(entry.status, 0);  // BAD
+  EXPECT_EQ(entry.status, Verdict::Bad);  // BAD
   EXPECT_EQ(entry.width, 4000);
 }
 

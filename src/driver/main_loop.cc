@@ -103,7 +103,8 @@ class FileLoop {
   // than the one confirmed at the start asks for it once, before its first
   // rename; a "no" passes over that directory's pictures.
   bool confirmed_here() {
-    if (options_.verbosity == 0 || counter_.name_template() == confirmed_template_) return true;
+    if (options_.verbosity == Verbosity::Quiet || counter_.name_template() == confirmed_template_)
+      return true;
     auto [it, first_time] = answers_.try_emplace(directory_, false);
     if (first_time) it->second = confirm_template(counter_.name_template(), console_);
     return it->second;
@@ -145,13 +146,13 @@ std::string current_directory(const std::string& fallback) {
 }  // namespace
 
 int run_program(ArgumentList args) {
-  Options options;
-  options.name_encoding = platform::name_encoding();
-  expand_arguments(args, options.name_encoding);
-  options.program_name = platform::program_name_of(
-      platform::program_path(args.empty() ? std::string() : std::string(args[0])),
-      platform::path_syntax(), options.name_encoding);
-  options.mode = mode_of_program(options.program_name);
+  const platform::Encoding encoding = platform::name_encoding();
+  CommandLine line = read_command_line(
+      args, platform::program_name_of(
+                platform::program_path(args.empty() ? std::string() : std::string(args[0])),
+                platform::path_syntax(), encoding));
+  Options& options = line.options;
+  options.name_encoding = encoding;
   // Only the character set follows the locale: UTF-8 terminals get the
   // program's texts as UTF-8; anything else gets the Shift-JIS bytes.
   StreamStyle out_style{options.name_encoding, platform::is_terminal(stdout)};
@@ -161,26 +162,24 @@ int run_program(ArgumentList args) {
   platform::SavedDirectory start_dir;
   bool have_start_dir = start_dir.save().ok();
 
-  OptionResult result = read_options(args, options);
-  if (result.action == OptionAction::Help) {
-    console.out(Report().text(usage_text(options.program_name)));
-    return 0;
-  }
-  if (result.action == OptionAction::Version) {
-    console.out(Report()
-                    .text("Pixolan (")
-                    .bytes(options.program_name)
-                    .text(") Ver.")
-                    .text(VERSION)
-                    .text("\n"));
-    return 0;
-  }
-  if (!result.ok) {
-    console.err_text(result.message);
-    return result.exit_code;
+  switch (line.outcome) {
+    case Outcome::Help: console.out(Report().text(usage_text(options.program_name))); return 0;
+    case Outcome::Version:
+      console.out(Report()
+                      .text("Pixolan (")
+                      .bytes(options.program_name)
+                      .text(") Ver.")
+                      .text(VERSION)
+                      .text("\n"));
+      return 0;
+    case Outcome::Error: console.err_text(line.message); return line.exit_code;
+    case Outcome::Run: break;
   }
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
+
+  // Expanded before the undo file is made: a "*" never names it.
+  const FileNames files(line.files, options.name_encoding);
 
   std::string confirmed_template;
   UndoFile undo;
@@ -188,7 +187,8 @@ int run_program(ArgumentList args) {
     CounterFile here;
     here.load(options);
     confirmed_template = here.name_template();
-    if (options.verbosity > 0 && !confirm_template(confirmed_template, console)) return 1;
+    if (options.verbosity != Verbosity::Quiet && !confirm_template(confirmed_template, console))
+      return 1;
     if (options.make_undo) {
       // Without its record no picture is renamed: with -f %n the undo file
       // is the only place that keeps the old names.
@@ -210,10 +210,8 @@ int run_program(ArgumentList args) {
   HtmlPage page(options.page_file_name, options.program_name);
   FileLoop loop(options, console, undo, page, confirmed_template);
   int exit_code = 0;
-  bool stop = false;
-  for_each_file_argument(args, [&](std::string_view word) {
+  for (std::string_view word : files.names()) {
     std::string arg(word);
-    if (stop) return;
     std::string dir, file;
     platform::split_path(arg, platform::path_syntax(), options.name_encoding, &dir, &file);
     std::string key = start_key;
@@ -227,7 +225,7 @@ int run_program(ArgumentList args) {
           console.out(messages::not_a_picture(file));
         else
           console.err(messages::name_error(dir, entered.text));
-        return;
+        continue;
       }
       if (options.mode != Mode::Info) key = current_directory(dir);
       // The undo file is in the start directory.
@@ -237,9 +235,9 @@ int run_program(ArgumentList args) {
     if (!dir.empty()) start_dir.restore();
     if (!go_on) {
       exit_code = 3;
-      stop = true;
+      break;
     }
-  });
+  }
 
   undo.close();
   if (exit_code == 0) {

@@ -15,6 +15,7 @@ constexpr auto OS2_2X_LABEL = sjis_text("OS/2 2.x 形式 ");
 constexpr auto WINDOWS_3X_LABEL = sjis_text("Windows 3.x 形式 ");
 
 constexpr size_t FILE_HEADER_SIZE = 14;
+constexpr size_t FILE_SIZE_FIELD = 2;  // the size of the file, as the file header states it
 // Only the first 40 bytes of any information header are looked at.
 constexpr size_t INFO_FIELDS_SIZE = 40;
 
@@ -70,11 +71,11 @@ bool probe_bmp(ProbeContext& ctx) {
   if (file_header[0] != 'B' || file_header[1] != 'M') return false;
 
   PictureFacts& e = ctx.facts;
-  e.format = format_code::BMP;
+  e.format = Format::Bmp;
   ctx.report_name();
   ctx.report("BMP:\t");
 
-  uint32_t expected = le32(file_header + 2);
+  uint32_t expected = le32(file_header + FILE_SIZE_FIELD);
 
   // The information header; bytes the file does not hold read as 0. A
   // size below 4 is of no known kind and nothing after it is read.
@@ -157,7 +158,12 @@ bool probe_bmp(ProbeContext& ctx) {
       break;
   }
 
-  e.status = uint64_t{expected} <= ctx.in.size() ? 1 : 0;
+  // Both the stated size and what the headers call for lie past the end.
+  if (uint64_t{expected} <= ctx.in.size()) {
+    e.pass();
+  } else {
+    e.fail(Fault::LengthPastEnd, FILE_SIZE_FIELD);
+  }
   ctx.report_verdict();
   return true;
 }

@@ -51,10 +51,10 @@ TEST(Bmp, Windows3Report) {
   EXPECT_EQ(r.report, line("Windows 3.x " + KEISHIKI +
                            " 100x50pixels 24bits\t"
                            "X:2835 Y:2835 [pixels/meter]\tOK\n"));
-  EXPECT_EQ(r.entry.format, 0x700);
+  EXPECT_EQ(r.entry.format, Format::Bmp);
   EXPECT_EQ(r.entry.width, 100);
   EXPECT_EQ(r.entry.height, 50);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
 
   struct Case {
     Win3 w;
@@ -95,29 +95,35 @@ TEST(Bmp, VerdictComparesTheExpectedSizeWithTheFile) {
     uint32_t announced;
     Win3 w;
     size_t length;
-    int status;  // 1 OK, 0 BAD
+    Fault fault;  // the size the headers call for lies past the end
   } cases[] = {
-      {1086, pal8, 1086, 1},
-      {1086, pal8, 1085, 0},  // below both sizes
-      {5000, pal8, 1086, 1},  // announces more, but the computed size fits
-      {100, pal8, 100, 1},    // announces less than computed: the smaller counts
-      {126, pal16, 126, 1},
-      {5000, pal16, 125, 0},
-      {5000, rgb32, 78, 1},
-      {5000, rgb32, 77, 0},
-      {5000, mono, 66, 1},
-      {5000, mono, 65, 0},
+      {1086, pal8, 1086, Fault::None},
+      {1086, pal8, 1085, Fault::LengthPastEnd},  // below both sizes
+      {5000, pal8, 1086, Fault::None},           // announces more, but the computed size fits
+      {100, pal8, 100, Fault::None},             // announces less than computed: the smaller counts
+      {126, pal16, 126, Fault::None},
+      {5000, pal16, 125, Fault::LengthPastEnd},
+      {5000, rgb32, 78, Fault::None},
+      {5000, rgb32, 77, Fault::LengthPastEnd},
+      {5000, mono, 66, Fault::None},
+      {5000, mono, 65, Fault::LengthPastEnd},
       // Top-down: the negative pixel size does not lower the announced size.
-      {5000, Win3{.width = 100, .height = -100, .bits = 24}, 4999, 0},
+      {5000, Win3{.width = 100, .height = -100, .bits = 24}, 4999, Fault::LengthPastEnd},
       // A pixel size that wraps to 0 in 32 bits must not make a huge picture fit.
-      {5000, Win3{.width = 0x40000000, .height = 4, .bits = 32}, 60, 0},
-      {0xFFFFFFFF, Win3{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 24}, 60, 0},
+      {5000, Win3{.width = 0x40000000, .height = 4, .bits = 32}, 60, Fault::LengthPastEnd},
+      {0xFFFFFFFF, Win3{.width = 0x7FFFFFFF, .height = 0x7FFFFFFF, .bits = 24}, 60,
+       Fault::LengthPastEnd},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_bmp, bmp(c.announced, win3(c.w), c.length), Mode::Rename);
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.report, "");
-    EXPECT_EQ(r.entry.status, c.status) << c.announced << " " << c.length;
+    EXPECT_EQ(r.entry.status, verdict_of(c.fault)) << c.announced << " " << c.length;
+    EXPECT_EQ(r.entry.fault, c.fault) << c.announced << " " << c.length;
+    // Found at the file header's size field.
+    if (c.fault != Fault::None) {
+      EXPECT_EQ(r.entry.fault_offset, 2u);
+    }
   }
 }
 

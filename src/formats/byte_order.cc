@@ -2,11 +2,11 @@
 
 bool ByteReaderState::set_order_from_mark(const unsigned char* mark) {
   if (mark[0] == 'M' && mark[1] == 'M') {
-    byte_order = BYTE_ORDER_BIG;
+    byte_order = ByteOrder::Big;
     return true;
   }
   if (mark[0] == 'I' && mark[1] == 'I') {
-    byte_order = BYTE_ORDER_LITTLE;
+    byte_order = ByteOrder::Little;
     return true;
   }
   return false;
@@ -38,14 +38,4 @@ bool ByteReaderState::get_u32_at(uint64_t position, uint32_t* value) const {
   }
   *value = get_u32(b);
   return true;
-}
-
-uint16_t ByteReaderState::swap_u16(uint16_t v) const {
-  if (!big_endian()) return v;
-  return static_cast<uint16_t>((v >> 8) | (v << 8));
-}
-
-uint32_t ByteReaderState::swap_u32(uint32_t v) const {
-  if (!big_endian()) return v;
-  return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
 }

@@ -12,18 +12,18 @@
 
 #include "formats/input.h"
 
-enum ByteOrder : int32_t {
-  BYTE_ORDER_UNSET = 0,
-  BYTE_ORDER_LITTLE = 1,  // "II"
-  BYTE_ORDER_BIG = 2,     // "MM"
+enum class ByteOrder {
+  Unset,   // no mark read yet: values read little-endian
+  Little,  // "II"
+  Big,     // "MM"
 };
 
 struct ByteReaderState {
-  int32_t byte_order = BYTE_ORDER_UNSET;  // every value but BIG reads little-endian
-  Input buffer;                           // the area that positions refer to
-  uint64_t buffer_base = 0;               // the position of the area's first byte
+  ByteOrder byte_order = ByteOrder::Unset;
+  Input buffer;              // the area that positions refer to
+  uint64_t buffer_base = 0;  // the position of the area's first byte
 
-  bool big_endian() const { return byte_order == BYTE_ORDER_BIG; }
+  bool big_endian() const { return byte_order == ByteOrder::Big; }
 
   // Sets the order from a two-byte mark; false (order unchanged) when the
   // mark is neither "II" nor "MM".
@@ -37,11 +37,6 @@ struct ByteReaderState {
   // bytes are not all inside it.
   bool get_u16_at(uint64_t position, uint32_t* value) const;
   bool get_u32_at(uint64_t position, uint32_t* value) const;
-
-  // Exchanges the bytes of a field value read as little-endian, when the
-  // order is big-endian.
-  uint16_t swap_u16(uint16_t v) const;
-  uint32_t swap_u32(uint32_t v) const;
 
   // The bytes of the area from a position to its end (empty when the
   // position lies outside it).

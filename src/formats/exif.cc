@@ -12,6 +12,7 @@
 #include "formats/exif_date.h"
 #include "formats/ifd.h"
 #include "formats/jpeg.h"
+#include "formats/tiff_tags.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void load_directory(const ByteReaderState& state, IfdRecord& record, uint32_t po
 
 // The 32-bit number at a tag's value position; 0 when the tag is absent or
 // the number lies outside the segment.
-uint32_t tag_u32(const IfdRecord& ifd, const ByteReaderState& state, uint16_t tag) {
-  uint16_t type = 0;
+uint32_t tag_u32(const IfdRecord& ifd, const ByteReaderState& state, TiffTag tag) {
+  FieldType type{};
   uint64_t position = 0;
   if (find_ifd_entry(ifd, state, tag, &type, nullptr, &position) == 0) return 0;
   if (ifd_type_unit(type) == 0) return 0;
@@ -38,10 +39,10 @@ uint32_t tag_u32(const IfdRecord& ifd, const ByteReaderState& state, uint16_t ta
 }
 
 void report_version(const ProbeContext& ctx, const IfdRecord& exif, const ByteReaderState& state) {
-  uint16_t type = 0;
+  FieldType type{};
   uint64_t position = 0;
-  if (find_ifd_entry(exif, state, 0x9000, &type, nullptr, &position) == 0) return;
-  if (type != 2 && type != 7) return;
+  if (find_ifd_entry(exif, state, TiffTag::ExifVersion, &type, nullptr, &position) == 0) return;
+  if (type != FieldType::Ascii && type != FieldType::Undefined) return;
   unsigned char v[4];
   Input bytes = state.view_from(position);
   if (!bytes.read_exact(v, sizeof v) || v[0] == ' ') return;
@@ -66,7 +67,7 @@ bool probe_exif(ProbeContext& ctx) {
   }
 
   PictureFacts& e = ctx.facts;
-  e.format = format_code::EXIF;
+  e.format = Format::Exif;
   ctx.report_name();
   ctx.report("Exif(JPEG):\t");
 
@@ -77,37 +78,36 @@ bool probe_exif(ProbeContext& ctx) {
   state.buffer_base = 0;
   unsigned char tiff[TIFF_HEADER_SIZE];
   Input header = state.buffer;
-  if (!header.read_exact(tiff, sizeof tiff) || !state.set_order_from_mark(tiff) ||
-      state.get_u16(tiff + 2) != 42) {
-    e.status = 0;
+  // The TIFF header's offset in the file: after SOI, the APP1 marker and
+  // length, and the identifier.
+  constexpr uint64_t TIFF_HEADER_AT = 2 + 4 + TIFF_HEADER_OFFSET;
+  bool whole = header.read_exact(tiff, sizeof tiff);
+  if (!whole || !state.set_order_from_mark(tiff) || state.get_u16(tiff + 2) != TIFF_MAGIC) {
+    e.fail(whole ? Fault::BadHeader : Fault::Truncated, TIFF_HEADER_AT);
     ctx.report("BAD\n");
     return true;
   }
 
   IfdRecord ifd0, exif;
   load_directory(state, ifd0, state.get_u32(tiff + 4));
-  ifd0.exif_ifd = tag_u32(ifd0, state, 0x8769);
-  ifd0.interop_ifd = tag_u32(ifd0, state, 0xA005);
-  ifd0.maker_note = tag_u32(ifd0, state, 0x927C);
-  ifd0.gps_ifd = tag_u32(ifd0, state, 0x8825);
-  if (ifd0.exif_ifd != 0) load_directory(state, exif, ifd0.exif_ifd);
+  uint32_t exif_position = tag_u32(ifd0, state, TiffTag::ExifIfd);
+  if (exif_position != 0) load_directory(state, exif, exif_position);
 
   report_version(ctx, exif, state);
 
   // The date: when it was taken, else digitised, else last changed.
   std::string date;
-  bool have_date = ifd_text(exif, state, 0x9003, &date, false) ||
-                   ifd_text(exif, state, 0x9004, &date, false) ||
-                   ifd_text(ifd0, state, 0x0132, &date, false);
+  bool have_date = ifd_text(exif, state, TiffTag::DateTimeOriginal, &date, false) ||
+                   ifd_text(exif, state, TiffTag::DateTimeDigitized, &date, false) ||
+                   ifd_text(ifd0, state, TiffTag::DateTime, &date, false);
   take_exif_date(ctx, have_date ? &date : nullptr);
 
   if (ctx.reporting()) {
     report_text_tags(ctx, ifd0, state);
   }
 
-  in.seek(4 + uint64_t{length});
-  MarkerWalkResult walk = walk_markers(ctx, MarkerWalkSettings{false, false}, JPEG_APP1);
-  e.status = walk.last_marker == JPEG_EOI ? 1 : 0;
+  MarkerWalkResult walk =
+      walk_after_first_segment(ctx, MarkerWalkSettings{false, false}, JPEG_APP1, length);
   if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE.c_str());
   ctx.report_verdict();
   return true;

@@ -64,10 +64,10 @@ TEST(Exif, CameraFileInBothByteOrders) {
               "t:\tExif(JPEG):\tExifVersion: 02.20\tExifDate: 2002:03:05 12:34:56\t"
               "Make: [Canon] Model: [PowerShot] " +
                   BASELINE + "640x480pixels 24bits\tOK\n");
-    EXPECT_EQ(r.entry.format, 0x600);
+    EXPECT_EQ(r.entry.format, Format::Exif);
     EXPECT_EQ(r.entry.width, 640);
     EXPECT_EQ(r.entry.height, 480);
-    EXPECT_EQ(r.entry.status, 1);
+    EXPECT_EQ(r.entry.status, Verdict::Ok);
   }
 }
 
@@ -76,6 +76,7 @@ TEST(Exif, ReportLines) {
     const char* what;
     std::string bytes;
     std::string report;
+    Fault fault = Fault::None;  // met at the end of the file
   };
   auto file = [](const Fill& ifd0, const Fill& exif, const std::string& rest = JPEG_EOI_BYTES) {
     return JPEG_SOI_BYTES + app1(exif_tiff(true, ifd0, exif)) + rest;
@@ -118,7 +119,8 @@ TEST(Exif, ReportLines) {
             jpeg_segment(0xE2, "a") + jpeg_segment(0xE3, "b") + jpeg_segment(0xFE, "a\tb\r\n") +
                 JPEG_EOI_BYTES),
        HEAD + "Comment: [a\tb\r\n]\tOK\n"},
-      {"walk ends early", file(none, nullptr, jpeg_scan("\x01\x02")), HEAD + "BAD\n"},
+      {"walk ends early", file(none, nullptr, jpeg_scan("\x01\x02")), HEAD + "BAD\n",
+       Fault::NoEndMarker},
       {"restart markers", file(none, nullptr, jpeg_scan("\xFF\xD3") + JPEG_EOI_BYTES),
        HEAD + RESTART_INTERVAL_NOTE.c_str() + "OK\n"},
   };
@@ -126,23 +128,34 @@ TEST(Exif, ReportLines) {
     ProbeRun r = run_probe(probe_exif, c.bytes);
     ASSERT_TRUE(r.taken) << c.what;
     EXPECT_EQ(r.report, c.report) << c.what;
+    EXPECT_EQ(r.entry.fault, c.fault) << c.what;
+    if (c.fault != Fault::None) {
+      EXPECT_EQ(r.entry.fault_offset, c.bytes.size()) << c.what;
+    }
   }
 }
 
 TEST(Exif, BadHeaderEndsAtOnce) {
   const std::string TIFF_AFTER_IDENTIFIER("Exif\0\0II*\0\x08\0\0\0", 14);
-  const std::string cases[] = {
-      app1("MX" + be16s(42) + be32s(8)),
-      app1("MM" + be16s(43) + be32s(8)),
-      app1("II*"),  // header cut by the segment's end
-      std::string("\xFF\xE1\x00\x06", 4) + TIFF_AFTER_IDENTIFIER,  // length below 8
-      std::string("\xFF\xE1\x00\x00", 4) + TIFF_AFTER_IDENTIFIER,  // length below 2
+  struct Case {
+    std::string segment;
+    Fault fault;  // met at the TIFF header, after SOI, APP1 and "Exif\0\0"
+  } cases[] = {
+      {app1("MX" + be16s(42) + be32s(8)), Fault::BadHeader},
+      {app1("MM" + be16s(43) + be32s(8)), Fault::BadHeader},
+      {app1("II*"), Fault::Truncated},  // header cut by the segment's end
+      {std::string("\xFF\xE1\x00\x06", 4) + TIFF_AFTER_IDENTIFIER,
+       Fault::Truncated},  // length below 8
+      {std::string("\xFF\xE1\x00\x00", 4) + TIFF_AFTER_IDENTIFIER,
+       Fault::Truncated},  // length below 2
   };
-  for (const std::string& segment : cases) {
-    ProbeRun r = run_probe(probe_exif, JPEG_SOI_BYTES + segment + PICTURE);
+  for (const Case& c : cases) {
+    ProbeRun r = run_probe(probe_exif, JPEG_SOI_BYTES + c.segment + PICTURE);
     ASSERT_TRUE(r.taken);
     EXPECT_EQ(r.report, "t:\tExif(JPEG):\tBAD\n");
-    EXPECT_EQ(r.entry.status, 0);
+    EXPECT_EQ(r.entry.status, Verdict::Bad);
+    EXPECT_EQ(r.entry.fault, c.fault);
+    EXPECT_EQ(r.entry.fault_offset, 12u);
   }
 }
 
@@ -205,7 +218,7 @@ TEST(Exif, OnlyTheFirstSegmentCounts) {
   // The JFIF file with an Exif segment second is the JPEG reader's.
   ProbeRun r = run_probe(probe_jpeg, JPEG_SOI_BYTES + jfif_app0 + app1(tiff) + PICTURE);
   EXPECT_TRUE(r.taken);
-  EXPECT_EQ(r.entry.format, 0x401);
+  EXPECT_EQ(r.entry.format, Format::Jfif);
 }
 
 TEST(Exif, OtherModesPrintNothing) {
@@ -213,7 +226,7 @@ TEST(Exif, OtherModesPrintNothing) {
   ASSERT_TRUE(r.taken);
   EXPECT_EQ(r.report, "");
   EXPECT_EQ(r.entry.width, 640);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
 }
 
 }  // namespace

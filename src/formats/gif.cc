@@ -69,9 +69,9 @@ void report_stored_text(const ProbeContext& ctx, Input stored) {
 }
 
 // Acts on an extension whose sub-blocks, as stored in the file with their
-// size bytes, are `stored`. Returns false for an unknown label or a
+// size bytes, are `stored`. Returns the fault of an unknown label or a
 // malformed graphic-control extension.
-bool handle_extension(const ProbeContext& ctx, int label, Input stored, GifWalk& walk) {
+Fault handle_extension(const ProbeContext& ctx, int label, Input stored, GifWalk& walk) {
   // The first two sub-blocks are all that is ever looked at; bytes that
   // the file does not hold read as 0.
   unsigned char head[16] = {0};
@@ -81,23 +81,23 @@ bool handle_extension(const ProbeContext& ctx, int label, Input stored, GifWalk&
 
   switch (label) {
     case LABEL_GRAPHIC_CONTROL:
-      if (first_size != 4) return false;
+      if (first_size != 4) return Fault::SizeOutOfRange;
       walk.delay_sum += le16(head + 2);
       if (head[1] & 1) {
         walk.transparent_index = head[4];
         ++walk.transparent;
       }
-      return true;
+      return Fault::None;
     case LABEL_PLAIN_TEXT:
       ctx.report("Text[");
       report_stored_text(ctx, stored);
       ctx.report("]\t");
-      return true;
+      return Fault::None;
     case LABEL_COMMENT:
       ctx.report("Comment[");
       report_stored_text(ctx, stored);
       ctx.report("]\t");
-      return true;
+      return Fault::None;
     case LABEL_APPLICATION:
       if (first_size == 11 && std::memcmp(head + 1, "NETSCAPE", 8) == 0) {
         ++walk.loops_met;
@@ -108,8 +108,8 @@ bool handle_extension(const ProbeContext& ctx, int label, Input stored, GifWalk&
           walk.loop_count = static_cast<int>(le16(head + 14));
         }
       }
-      return true;
-    default: return false;
+      return Fault::None;
+    default: return label < 0 ? Fault::Truncated : Fault::UnknownBlock;
   }
 }
 
@@ -131,8 +131,8 @@ bool probe_gif(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   ctx.report_name();
   ctx.report("%s", label);
-  e.format = format_code::GIF;
-  e.status = 1;
+  e.format = Format::Gif;
+  e.pass();
   e.width = static_cast<int32_t>(le16(header + 6));
   e.height = static_cast<int32_t>(le16(header + 8));
 
@@ -151,32 +151,39 @@ bool probe_gif(ProbeContext& ctx) {
   if (global_table) in.read(colours, 3 * static_cast<size_t>(table_entries(packed)));
 
   GifWalk walk;
+  // Where the block under way starts. A block that the file ends inside is
+  // the fault, rather than the trailer that then never comes.
+  uint64_t block_at = in.tell();
   int c = in.getc();
   while (c >= 0 && c != TRAILER) {
     if (c == IMAGE) {
       ++walk.images;
       unsigned char descriptor[9] = {0};
-      in.read(descriptor, sizeof descriptor);
+      bool whole = in.read_exact(descriptor, sizeof descriptor);
       unsigned image_packed = descriptor[8];
       if (image_packed & 0x40) ++walk.interlaced;
       if (image_packed & 0x80) {
         ctx.report((image_packed & 0x20) ? "Local Color Map(Priority)\t" : "Local Color Map\t");
-        in.skip(3 * static_cast<uint64_t>(table_entries(image_packed)));
+        whole = in.skip(3 * static_cast<uint64_t>(table_entries(image_packed))) && whole;
       }
-      in.getc();  // LZW minimum code size
-      skip_sub_blocks(in);
+      whole = in.getc() >= 0 && whole;  // LZW minimum code size
+      if (!skip_sub_blocks(in) || !whole) e.fail(Fault::Truncated, block_at);
     } else if (c == EXTENSION) {
       int extension_label = in.getc();
       size_t start = in.tell();
-      skip_sub_blocks(in);
+      bool whole = skip_sub_blocks(in);
       Input stored = in.slice(start, in.tell() - start);
-      if (!handle_extension(ctx, extension_label, stored, walk)) e.status = 0;
+      Fault fault = handle_extension(ctx, extension_label, stored, walk);
+      if (fault != Fault::None) e.fail(fault, block_at);
+      if (!whole) e.fail(Fault::Truncated, block_at);
     } else {
-      e.status = 0;  // not a block introducer; read on from the next byte
+      // Not a block introducer; read on from the next byte.
+      e.fail(Fault::UnknownBlock, block_at);
     }
+    block_at = in.tell();
     c = in.getc();
   }
-  if (c != TRAILER) e.status = 0;
+  if (c != TRAILER) e.fail(Fault::NoEndMarker, block_at);
 
   if (walk.transparent > 0) {
     const unsigned char* rgb = colours + 3 * walk.transparent_index;

@@ -63,8 +63,8 @@ TEST(Gif, StillPictureWithTableAspectAndTransparency) {
   EXPECT_EQ(r.report,
             "t:\tGIF(GIF89a):\t320x200pixels\tGlobal Color Map(Priority)\t8/8bit colors\t"
             "Pixel Aspect Ratio: 1.000000\tTransparency-GIF Color Index[5](0x05,0x15,0x25)\tOK\n");
-  EXPECT_EQ(r.entry.format, 0x800);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.format, Format::Gif);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
   EXPECT_EQ(r.entry.width, 320);
   EXPECT_EQ(r.entry.height, 200);
 }
@@ -131,7 +131,7 @@ TEST(Gif, TextAndCommentShowStoredBytes) {
   ProbeRun quiet = run_probe(probe_gif, file, Mode::Rename);
   EXPECT_TRUE(quiet.taken);
   EXPECT_EQ(quiet.report, "");
-  EXPECT_EQ(quiet.entry.status, 1);
+  EXPECT_EQ(quiet.entry.status, Verdict::Ok);
   EXPECT_EQ(quiet.entry.width, 4);
 }
 
@@ -139,20 +139,29 @@ TEST(Gif, FailedChecksGiveBad) {
   struct Case {
     std::string blocks;
     std::string items;
+    Fault fault;
+    size_t offset;  // of the fault, from the first block
   } cases[] = {
-      {extension(0xF9, {"abc"}) + image() + ";", ""},  // graphic control not 4 bytes
-      {extension(0x02, {"abc"}) + image() + ";", ""},  // unknown label
-      {"X" + image() + ";", ""},                       // stray byte, walk reads on
-      {image() + image() + image().substr(0, 12),      // ends inside an image
-       "Animation-GIF 3frames Delay Time: 0(Ave)\t"},
-      {extension(0xFE, {"cut"}).substr(0, 5), "Comment[cu]\t"},  // ends inside a comment
-      {gce(7, true, 1), "Transparency-GIF Color Index[1](0x00,0x00,0x00)\t"},  // no trailer
+      // graphic control not 4 bytes
+      {extension(0xF9, {"abc"}) + image() + ";", "", Fault::SizeOutOfRange, 0},
+      {extension(0x02, {"abc"}) + image() + ";", "", Fault::UnknownBlock, 0},  // unknown label
+      {"X" + image() + ";", "", Fault::UnknownBlock, 0},  // stray byte, walk reads on
+      {image() + image() + image().substr(0, 12),         // ends inside an image
+       "Animation-GIF 3frames Delay Time: 0(Ave)\t", Fault::Truncated, 2 * image().size()},
+      // ends inside a comment
+      {extension(0xFE, {"cut"}).substr(0, 5), "Comment[cu]\t", Fault::Truncated, 0},
+      {"!", "", Fault::Truncated, 0},  // ends before the extension's label
+      {gce(7, true, 1), "Transparency-GIF Color Index[1](0x00,0x00,0x00)\t",  // no trailer
+       Fault::NoEndMarker, gce(7, true, 1).size()},
   };
   for (const Case& c : cases) {
-    ProbeRun r = run_probe(probe_gif, header(GIF89, 2, 2, 0) + c.blocks);
+    const std::string head = header(GIF89, 2, 2, 0);
+    ProbeRun r = run_probe(probe_gif, head + c.blocks);
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.report, "t:\tGIF(GIF89a):\t2x2pixels\t" + c.items + "BAD\n");
-    EXPECT_EQ(r.entry.status, 0);
+    EXPECT_EQ(r.entry.status, Verdict::Bad);
+    EXPECT_EQ(r.entry.fault, c.fault) << c.items;
+    EXPECT_EQ(r.entry.fault_offset, head.size() + c.offset) << c.items;
   }
   // Bytes after the trailer are never read.
   ProbeRun r = run_probe(probe_gif, header(GIF89, 2, 2, 0) + image() + ";garbage!");

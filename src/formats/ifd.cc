@@ -14,25 +14,25 @@ uint64_t usable_entries(const IfdRecord& record) {
 
 }  // namespace
 
-unsigned ifd_type_unit(uint32_t type) {
+unsigned ifd_type_unit(FieldType type) {
   switch (type) {
-    case 1:
-    case 2:
-    case 6:
-    case 7: return 1;
-    case 3:
-    case 8: return 2;
-    case 4:
-    case 9:
-    case 11: return 4;
-    case 5:
-    case 10:
-    case 12: return 8;
-    default: return 0;
+    case FieldType::Byte:
+    case FieldType::Ascii:
+    case FieldType::SByte:
+    case FieldType::Undefined: return 1;
+    case FieldType::Short:
+    case FieldType::SShort: return 2;
+    case FieldType::Long:
+    case FieldType::SLong:
+    case FieldType::Float: return 4;
+    case FieldType::Rational:
+    case FieldType::SRational:
+    case FieldType::Double: return 8;
   }
+  return 0;  // a number that is not a type
 }
 
-bool ifd_value_out_of_line(uint32_t type, uint32_t count) {
+bool ifd_value_out_of_line(FieldType type, uint32_t count) {
   int32_t n = static_cast<int32_t>(count);
   switch (ifd_type_unit(type)) {
     case 1: return n > 4;
@@ -43,7 +43,7 @@ bool ifd_value_out_of_line(uint32_t type, uint32_t count) {
   }
 }
 
-uint64_t load_ifd(const ByteReaderState& state, IfdRecord& record, uint32_t position) {
+void load_ifd(const ByteReaderState& state, IfdRecord& record, uint32_t position) {
   record.offset = position;
   uint32_t n = 0;
   state.get_u16_at(position, &n);
@@ -57,7 +57,7 @@ uint64_t load_ifd(const ByteReaderState& state, IfdRecord& record, uint32_t posi
     unsigned char entry[ENTRY_SIZE];
     Input e = record.data.slice(static_cast<size_t>(2 + ENTRY_SIZE * i), ENTRY_SIZE);
     e.read_exact(entry, ENTRY_SIZE);
-    uint32_t type = state.get_u16(entry + 2);
+    FieldType type = static_cast<FieldType>(state.get_u16(entry + 2));
     uint32_t count = state.get_u32(entry + 4);
     if (ifd_value_out_of_line(type, count)) extra += uint64_t{count} * ifd_type_unit(type);
   }
@@ -68,21 +68,20 @@ uint64_t load_ifd(const ByteReaderState& state, IfdRecord& record, uint32_t posi
   if (record.size < record.data.size()) {
     record.data = record.data.slice(0, static_cast<size_t>(record.size));
   }
-  return record.size;
 }
 
-size_t find_ifd_entry(const IfdRecord& record, const ByteReaderState& state, uint16_t tag,
-                      uint16_t* type, uint32_t* count, uint64_t* value_position) {
+size_t find_ifd_entry(const IfdRecord& record, const ByteReaderState& state, TiffTag tag,
+                      FieldType* type, uint32_t* count, uint64_t* value_position) {
   uint64_t entries = usable_entries(record);
   for (uint64_t i = 0; i < entries; ++i) {
     size_t at = static_cast<size_t>(2 + ENTRY_SIZE * i);
     unsigned char entry[ENTRY_SIZE];
     Input e = record.data.slice(at, ENTRY_SIZE);
     e.read_exact(entry, ENTRY_SIZE);
-    if (state.get_u16(entry) != tag) continue;
-    uint32_t entry_type = state.get_u16(entry + 2);
+    if (static_cast<TiffTag>(state.get_u16(entry)) != tag) continue;
+    FieldType entry_type = static_cast<FieldType>(state.get_u16(entry + 2));
     uint32_t entry_count = state.get_u32(entry + 4);
-    if (type) *type = static_cast<uint16_t>(entry_type);
+    if (type) *type = entry_type;
     if (count) *count = entry_count;
     if (value_position && ifd_type_unit(entry_type) != 0) {
       *value_position = ifd_value_out_of_line(entry_type, entry_count)
@@ -94,9 +93,9 @@ size_t find_ifd_entry(const IfdRecord& record, const ByteReaderState& state, uin
   return 0;
 }
 
-bool ifd_number(const IfdRecord& record, const ByteReaderState& state, uint16_t tag, int32_t* value,
+bool ifd_number(const IfdRecord& record, const ByteReaderState& state, TiffTag tag, int32_t* value,
                 uint32_t* count) {
-  uint16_t type = 0;
+  FieldType type{};
   uint32_t n = 0;
   uint64_t position = 0;
   *value = 0;
@@ -105,16 +104,16 @@ bool ifd_number(const IfdRecord& record, const ByteReaderState& state, uint16_t 
   if (count) *count = n;
   uint32_t v = 0;
   switch (type) {
-    case 3:
+    case FieldType::Short:
       state.get_u16_at(position, &v);
       *value = static_cast<int32_t>(v);
       break;
-    case 8:
+    case FieldType::SShort:
       state.get_u16_at(position, &v);
       *value = static_cast<int16_t>(v);
       break;
-    case 4:
-    case 9:
+    case FieldType::Long:
+    case FieldType::SLong:
       state.get_u32_at(position, &v);
       *value = static_cast<int32_t>(v);
       break;
@@ -123,9 +122,9 @@ bool ifd_number(const IfdRecord& record, const ByteReaderState& state, uint16_t 
   return true;
 }
 
-bool ifd_value_bytes(const IfdRecord& record, const ByteReaderState& state, uint16_t tag,
+bool ifd_value_bytes(const IfdRecord& record, const ByteReaderState& state, TiffTag tag,
                      Input* bytes) {
-  uint16_t type = 0;
+  FieldType type{};
   uint32_t count = 0;
   uint64_t position = 0;
   if (find_ifd_entry(record, state, tag, &type, &count, &position) == 0) return false;
@@ -142,11 +141,11 @@ bool ifd_value_bytes(const IfdRecord& record, const ByteReaderState& state, uint
   return true;
 }
 
-bool ifd_text(const IfdRecord& record, const ByteReaderState& state, uint16_t tag,
-              std::string* text, bool ascii_only) {
-  uint16_t type = 0;
+bool ifd_text(const IfdRecord& record, const ByteReaderState& state, TiffTag tag, std::string* text,
+              bool ascii_only) {
+  FieldType type{};
   if (find_ifd_entry(record, state, tag, &type, nullptr, nullptr) == 0) return false;
-  if (ascii_only && type != 2) return false;
+  if (ascii_only && type != FieldType::Ascii) return false;
   Input bytes;
   if (!ifd_value_bytes(record, state, tag, &bytes)) return false;
   Input scan = bytes.rewound();
@@ -159,16 +158,16 @@ bool ifd_text(const IfdRecord& record, const ByteReaderState& state, uint16_t ta
 void report_text_tags(const ProbeContext& ctx, const IfdRecord& record,
                       const ByteReaderState& state) {
   struct TextTag {
-    uint16_t tag;
+    TiffTag tag;
     const char* label;
   };
   static constexpr TextTag TEXT_TAGS[] = {
-      {0x010F, "Make: ["},
-      {0x0110, "Model: ["},
-      {0x013B, "Artist: ["},
-      {0x8298, "Copyright: ["},
-      {0x010E, "ImageDescription: ["},
-      {0x010D, "DocumentName: ["},
+      {TiffTag::Make, "Make: ["},
+      {TiffTag::Model, "Model: ["},
+      {TiffTag::Artist, "Artist: ["},
+      {TiffTag::Copyright, "Copyright: ["},
+      {TiffTag::ImageDescription, "ImageDescription: ["},
+      {TiffTag::DocumentName, "DocumentName: ["},
   };
   for (const TextTag& t : TEXT_TAGS) {
     std::string text;

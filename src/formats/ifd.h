@@ -19,6 +19,7 @@
 #include "formats/byte_order.h"
 #include "formats/input.h"
 #include "formats/probe.h"
+#include "formats/tiff_tags.h"
 
 struct IfdRecord {
   uint32_t offset = 0;  // position of the directory (its count field)
@@ -26,47 +27,41 @@ struct IfdRecord {
   Input data;           // the directory block: byte k stands for position offset + k
   uint64_t size = 0;    // 6 + 12 n + the out-of-line values' total
   uint32_t next = 0;    // position of the next directory, 0 at the end
-  // Set by the Exif reader only: the 32-bit values of tags 0x8769, 0xA005,
-  // 0x927C and 0x8825 of IFD0.
-  uint32_t exif_ifd = 0;
-  uint32_t interop_ifd = 0;
-  uint32_t maker_note = 0;
-  uint32_t gps_ifd = 0;
 };
 
 // Unit size of a field type in bytes; 0 for a number that is not a type.
-unsigned ifd_type_unit(uint32_t type);
+unsigned ifd_type_unit(FieldType type);
 
 // Whether values of that type and count lie outside the entry (counts are
 // compared as 32-bit signed numbers).
-bool ifd_value_out_of_line(uint32_t type, uint32_t count);
+bool ifd_value_out_of_line(FieldType type, uint32_t count);
 
 // Loads the directory at `position` of the state's area into `record`; the
-// entry count is read as an unsigned 16-bit number. Returns the record's
-// size. The entries that the area does not hold whole are never looked at.
-uint64_t load_ifd(const ByteReaderState& state, IfdRecord& record, uint32_t position);
+// entry count is read as an unsigned 16-bit number. The entries that the area does not hold whole
+// are never looked at.
+void load_ifd(const ByteReaderState& state, IfdRecord& record, uint32_t position);
 
 // Looks a tag up. Returns the entry's position in the block (2 + 12 i for
 // entry i, never 0), or 0 when no entry has that tag. Each result place
-// that is given is written; the value position only for types 1 to 12.
-size_t find_ifd_entry(const IfdRecord& record, const ByteReaderState& state, uint16_t tag,
-                      uint16_t* type, uint32_t* count, uint64_t* value_position);
+// that is given is written; the value position only for the named types.
+size_t find_ifd_entry(const IfdRecord& record, const ByteReaderState& state, TiffTag tag,
+                      FieldType* type, uint32_t* count, uint64_t* value_position);
 
 // A numeric tag: SHORT unsigned, SSHORT signed, LONG and SLONG as 32 bits,
 // any other type 0. False when the tag is absent (value 0, count 0).
-bool ifd_number(const IfdRecord& record, const ByteReaderState& state, uint16_t tag, int32_t* value,
+bool ifd_number(const IfdRecord& record, const ByteReaderState& state, TiffTag tag, int32_t* value,
                 uint32_t* count = nullptr);
 
 // The bytes of a tag's value (count x unit, cut at the end of the area).
 // False when the tag is absent or has no value that can be located.
-bool ifd_value_bytes(const IfdRecord& record, const ByteReaderState& state, uint16_t tag,
+bool ifd_value_bytes(const IfdRecord& record, const ByteReaderState& state, TiffTag tag,
                      Input* bytes);
 
 // A text: the value's bytes up to the first zero byte. False when the tag
-// is absent, not of type ASCII (2) when `ascii_only`, or its value lies
+// is absent, not of type ASCII when `ascii_only`, or its value lies
 // outside the area.
-bool ifd_text(const IfdRecord& record, const ByteReaderState& state, uint16_t tag,
-              std::string* text, bool ascii_only = true);
+bool ifd_text(const IfdRecord& record, const ByteReaderState& state, TiffTag tag, std::string* text,
+              bool ascii_only = true);
 
 // Reports the six text tags of a first directory that both TIFF and Exif
 // show (Make, Model, Artist, Copyright, ImageDescription, DocumentName),

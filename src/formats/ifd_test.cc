@@ -18,12 +18,9 @@ TEST(ByteOrder, ReadsByTheMarkAndStaysInsideTheArea) {
   EXPECT_EQ(v, 0x5634u);
   EXPECT_TRUE(s.get_u32_at(1, &v));
   EXPECT_EQ(v, 0x9A785634u);
-  EXPECT_EQ(s.swap_u32(0x11223344u), 0x11223344u);
   ASSERT_TRUE(s.set_order_from_mark(reinterpret_cast<const unsigned char*>("MM")));
   EXPECT_TRUE(s.get_u16_at(3, &v));
   EXPECT_EQ(v, 0x789Au);
-  EXPECT_EQ(s.swap_u16(0x1234), 0x3412);
-  EXPECT_EQ(s.swap_u32(0x11223344u), 0x44332211u);
   // Positions whose bytes are not all inside read nothing.
   EXPECT_FALSE(s.get_u16_at(4, &v));
   EXPECT_EQ(v, 0u);
@@ -31,7 +28,7 @@ TEST(ByteOrder, ReadsByTheMarkAndStaysInsideTheArea) {
   EXPECT_FALSE(s.get_u32_at(~uint64_t{0} - 1, &v));
   // A mark that is neither leaves the order alone.
   EXPECT_FALSE(s.set_order_from_mark(reinterpret_cast<const unsigned char*>("MI")));
-  EXPECT_EQ(s.byte_order, BYTE_ORDER_BIG);
+  EXPECT_EQ(s.byte_order, ByteOrder::Big);
 }
 
 TEST(Ifd, ValuePositionsByType) {
@@ -57,11 +54,11 @@ TEST(Ifd, ValuePositionsByType) {
       IfdRecord record;
       load_ifd(s, record, 8);
       EXPECT_EQ(record.count, 2);
-      uint16_t type = 0;
+      FieldType type{};
       uint32_t count = 0;
       uint64_t position = 0;
-      EXPECT_EQ(find_ifd_entry(record, s, 0x1234, &type, &count, &position), 14u);
-      EXPECT_EQ(type, c.type);
+      EXPECT_EQ(find_ifd_entry(record, s, TiffTag{0x1234}, &type, &count, &position), 14u);
+      EXPECT_EQ(type, FieldType{c.type});
       EXPECT_EQ(count, c.count);
       EXPECT_EQ(position, c.out_of_line ? 500u : 8u + 14u + 8u) << c.type << " " << c.count;
     }
@@ -79,9 +76,9 @@ TEST(Ifd, NotATypeLeavesTheValuePositionAlone) {
     load_ifd(s, record, 8);
     EXPECT_EQ(record.size, 6u + 12u);  // no out-of-line bytes counted
     uint64_t position = 77;
-    EXPECT_EQ(find_ifd_entry(record, s, 7, nullptr, nullptr, &position), 2u);
+    EXPECT_EQ(find_ifd_entry(record, s, TiffTag{7}, nullptr, nullptr, &position), 2u);
     EXPECT_EQ(position, 77u);
-    EXPECT_EQ(find_ifd_entry(record, s, 8, nullptr, nullptr, &position), 0u);
+    EXPECT_EQ(find_ifd_entry(record, s, TiffTag{8}, nullptr, nullptr, &position), 0u);
   }
 }
 

@@ -75,8 +75,10 @@ enum class ScanEnd { Marker, Eoi, EndOfFile };
 // looks at the byte after it. Stuffed zeros and restart markers belong to
 // the scan; any other marker ends it (for a segment marker, its length is
 // read too).
-ScanEnd scan_entropy_data(Input& in, MarkerWalkResult& result, uint32_t* marker, uint32_t* length) {
+ScanEnd scan_entropy_data(Input& in, MarkerWalkResult& result, uint32_t* marker, uint32_t* length,
+                          uint64_t* marker_at) {
   while (in.find(0xFF)) {
+    *marker_at = in.tell();
     in.skip(1);
     int d = in.getc();
     while (d == 0xFF) d = in.getc();  // fill bytes before a marker
@@ -90,6 +92,8 @@ ScanEnd scan_entropy_data(Input& in, MarkerWalkResult& result, uint32_t* marker,
     if (*marker == JPEG_EOI) return ScanEnd::Eoi;
     if (!in.read_be16(length)) {
       result.last_marker = *marker;
+      result.fault = Fault::Truncated;
+      result.fault_offset = *marker_at;
       return ScanEnd::EndOfFile;
     }
     return ScanEnd::Marker;
@@ -97,39 +101,62 @@ ScanEnd scan_entropy_data(Input& in, MarkerWalkResult& result, uint32_t* marker,
   return ScanEnd::EndOfFile;
 }
 
-}  // namespace
-
+// Walks the marker segments from the position of ctx.in. `last_marker`
+// starts as the marker of the segment before the walk.
 MarkerWalkResult walk_markers(ProbeContext& ctx, const MarkerWalkSettings& settings,
                               uint32_t last_marker) {
   Input& in = ctx.in;
   MarkerWalkResult result;
   result.last_marker = last_marker;
   uint32_t marker = 0, length = 0;
+  uint64_t marker_at = in.tell();
   bool from_scan = false;  // a marker and its length found inside scan data
+  // A segment whose length ran past the end of the file: the walk then ends
+  // at the end of the file, short of EOI.
+  bool past_end = false;
+  auto stop = [&](Fault fault, uint64_t at) {
+    result.fault = fault;
+    result.fault_offset = at;
+  };
 
   // Each pass reads at least four bytes or ends the walk.
   for (;;) {
     if (!from_scan) {
+      marker_at = in.tell();
       int first = in.getc();
-      if (first < 0) break;
+      if (first < 0) {
+        if (!past_end) stop(Fault::NoEndMarker, marker_at);
+        break;
+      }
       int code = in.getc();
       while (first == 0xFF && code == 0xFF) code = in.getc();  // fill bytes
       if (code < 0) {
         result.last_marker = static_cast<uint32_t>(first) << 8;  // the byte that was read
+        stop(Fault::Truncated, marker_at);
         break;
       }
       marker = (static_cast<uint32_t>(first) << 8) | static_cast<uint32_t>(code);
       if (!in.read_be16(&length)) {
         result.last_marker = marker;
+        if (marker != JPEG_EOI) stop(Fault::Truncated, marker_at);
         break;
       }
     }
     from_scan = false;
     result.last_marker = marker;
-    if (length < 2) break;
+    if (length < 2) {
+      if (marker != JPEG_EOI) stop(Fault::SizeOutOfRange, marker_at);
+      break;
+    }
     Input payload = in.slice(in.tell(), length - 2);
-    in.skip(length - 2);
-    if ((marker >> 8) != 0xFF) break;  // not a marker: the walk is lost
+    if (!in.skip(length - 2) && marker != JPEG_EOI) {
+      past_end = true;
+      stop(Fault::LengthPastEnd, marker_at);
+    }
+    if ((marker >> 8) != 0xFF) {  // not a marker: the walk is lost
+      stop(Fault::BadMarker, marker_at);
+      break;
+    }
 
     uint32_t code = marker & 0xFF;
     if (settings.count_app_segments && code >= 0xE1 && code <= 0xEF) ++result.app_segments;
@@ -140,13 +167,36 @@ MarkerWalkResult walk_markers(ProbeContext& ctx, const MarkerWalkSettings& setti
     } else if (marker == JPEG_EOI) {
       break;
     } else if (marker == JPEG_SOS) {
-      ScanEnd end = scan_entropy_data(in, result, &marker, &length);
+      ScanEnd end = scan_entropy_data(in, result, &marker, &length, &marker_at);
       if (end == ScanEnd::Eoi) result.last_marker = JPEG_EOI;
+      if (end == ScanEnd::EndOfFile && result.fault == Fault::None) {
+        stop(Fault::NoEndMarker, in.size());
+      }
       if (end != ScanEnd::Marker) break;
       from_scan = true;
     }
   }
+  if (result.last_marker == JPEG_EOI) result.fault = Fault::None;
   return result;
+}
+
+}  // namespace
+
+MarkerWalkResult walk_after_first_segment(ProbeContext& ctx, const MarkerWalkSettings& settings,
+                                          uint32_t first_marker, uint32_t length) {
+  // The segment's length counts itself; a length past the end of the file
+  // leaves nothing to walk.
+  constexpr uint64_t FIRST_SEGMENT_AT = 2;
+  if (!ctx.in.seek(FIRST_SEGMENT_AT + 2 + uint64_t{length})) {
+    ctx.facts.fail(Fault::LengthPastEnd, FIRST_SEGMENT_AT);
+  }
+  MarkerWalkResult walk = walk_markers(ctx, settings, first_marker);
+  if (walk.last_marker == JPEG_EOI) {
+    ctx.facts.pass();
+  } else {
+    ctx.facts.fail(walk.fault, walk.fault_offset);
+  }
+  return walk;
 }
 
 bool probe_jpeg(ProbeContext& ctx) {
@@ -164,7 +214,7 @@ bool probe_jpeg(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   Input fields = in.slice(in.tell(), length > 7 ? length - 7 : 0);
   if (jfif) {
-    e.format = format_code::JFIF;
+    e.format = Format::Jfif;
     ctx.report_name();
     ctx.report("JPEG(JFIF):\t");
     unsigned char f[9];  // version, units, X and Y density, thumbnail size
@@ -180,7 +230,7 @@ bool probe_jpeg(ProbeContext& ctx) {
       if (f[7] != 0 && f[8] != 0) ctx.report("Thumb Nail %dx%d ", f[7], f[8]);
     }
   } else {
-    e.format = format_code::JFXX;
+    e.format = Format::Jfxx;
     ctx.report_bytes(ctx.name);
     ctx.report(":\n");
     ctx.report("JPEG(JFXX):\t");
@@ -195,11 +245,8 @@ bool probe_jpeg(ProbeContext& ctx) {
     }
   }
 
-  // The walk goes on after the APP0 segment (its length counts itself).
-  in.seek(4 + uint64_t{length});
-  MarkerWalkResult walk = walk_markers(ctx, MarkerWalkSettings{true, true}, JPEG_APP0);
-
-  e.status = walk.last_marker == JPEG_EOI ? 1 : 0;
+  MarkerWalkResult walk =
+      walk_after_first_segment(ctx, MarkerWalkSettings{true, true}, JPEG_APP0, length);
   if (walk.app_segments >= 2) {
     ctx.report("Additional Application Data Segment(%02d)\t", walk.app_segments);
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/fault.h"
 #include "core/sjis_text.h"
 #include "formats/probe.h"
 
@@ -22,15 +23,20 @@ struct MarkerWalkResult {
   uint32_t last_marker = 0;  // the two marker bytes; EOI when the walk reached the end
   int app_segments = 0;      // APP1 to APP15 met (when counted)
   int restarts = 0;          // RST0 to RST7 met inside entropy-coded data
+  // When the walk ends short of EOI: why, and the offset of the marker (or
+  // of the file's end) where it stopped.
+  Fault fault = Fault::None;
+  uint64_t fault_offset = 0;
 };
 
-// Walks the marker segments from the position of ctx.in (just after the
-// first APP segment) to EOI or the end of the file. Sets the entry's width
-// and height from each SOF segment; in Info mode prints each SOF segment's
-// coding process and size and each comment. `last_marker` starts as the
-// marker of the segment before the walk.
-MarkerWalkResult walk_markers(ProbeContext& ctx, const MarkerWalkSettings& settings,
-                              uint32_t last_marker);
+// Goes on from the end of the first APP segment, whose marker stands at
+// offset 2 and whose length (counting itself) is `length`: walks the marker
+// segments to EOI or the end of the file and gives the verdict, OK when the
+// walk reaches EOI. Sets the entry's width and height from each SOF
+// segment; in Info mode prints each SOF segment's coding process and size
+// and each comment.
+MarkerWalkResult walk_after_first_segment(ProbeContext& ctx, const MarkerWalkSettings& settings,
+                                          uint32_t first_marker, uint32_t length);
 
 // The JFIF and JFXX reader; see probe.h for the contract.
 bool probe_jpeg(ProbeContext& ctx);

@@ -51,7 +51,7 @@ void BM_JpegWalk(benchmark::State& state) {
                      "big.jpg", entry};
     bool taken = probe_jpeg(ctx);
     benchmark::DoNotOptimize(taken);
-    if (!taken || entry.status != 1) state.SkipWithError("the walk did not reach EOI");
+    if (!taken || entry.status != Verdict::Ok) state.SkipWithError("the walk did not reach EOI");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(bytes.size()));

@@ -17,6 +17,7 @@ namespace {
 constexpr size_t LEAD_SIZE = 12;    // signature, version, type, machine code
 constexpr size_t HEADER_SIZE = 32;  // the picture header after the 0x1A byte
 constexpr unsigned char COMMENT_END = 0x1A;
+constexpr size_t EDGES_OFFSET = 4;  // of the picture header
 
 struct ScreenMode {
   unsigned mode;
@@ -89,7 +90,7 @@ bool probe_mag(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   ctx.report_name();
   report_variant(ctx, lead);
-  e.format = format_code::MAG;
+  e.format = Format::Mag;
 
   // User name and comment: everything up to the 0x1A byte, or to the end
   // of a file that has none.
@@ -102,11 +103,16 @@ bool probe_mag(ProbeContext& ctx) {
   }
 
   unsigned char header[HEADER_SIZE];
+  uint64_t header_at = in.tell() + 1;
   if (!comment_ended || !in.skip(1) || !in.read_exact(header, HEADER_SIZE)) {
     // No picture header: nothing to measure.
     e.width = 0;
     e.height = 0;
-    e.status = 0;
+    if (comment_ended) {
+      e.fail(Fault::Truncated, header_at);
+    } else {
+      e.fail(Fault::NoEndMarker, in.size());  // the comment never ends
+    }
     ctx.report("BAD\n");
     return true;
   }
@@ -117,15 +123,20 @@ bool probe_mag(ProbeContext& ctx) {
     if (mode & flag.bit) ctx.report("%s", flag.label);
   }
 
-  int32_t x0 = static_cast<int32_t>(le16(header + 4));
-  int32_t y0 = static_cast<int32_t>(le16(header + 6));
-  int32_t x1 = static_cast<int32_t>(le16(header + 8));
-  int32_t y1 = static_cast<int32_t>(le16(header + 10));
+  const unsigned char* edges = header + EDGES_OFFSET;
+  int32_t x0 = static_cast<int32_t>(le16(edges));
+  int32_t y0 = static_cast<int32_t>(le16(edges + 2));
+  int32_t x1 = static_cast<int32_t>(le16(edges + 4));
+  int32_t y1 = static_cast<int32_t>(le16(edges + 6));
   e.width = x1 - x0 + 1;
   e.height = y1 - y0 + 1;
   ctx.report("%dx%dpixels\n", static_cast<int>(e.width), static_cast<int>(e.height));
 
   // Edges that end before they begin describe no picture.
-  e.status = x1 >= x0 && y1 >= y0 ? 1 : 0;
+  if (x1 >= x0 && y1 >= y0) {
+    e.pass();
+  } else {
+    e.fail(Fault::BadDimensions, header_at + EDGES_OFFSET);
+  }
   return true;
 }

@@ -45,8 +45,8 @@ TEST(Mag, VariantLabelComesFromVersionAndTypeBytes) {
     EXPECT_EQ(r.report, "t:\t" + c.label + "Comment: [user  hello]\t" +
                             sjis("400 ラインアナログ 16 色 ") + "640x400pixels\n")
         << c.lead;
-    EXPECT_EQ(r.entry.format, 0xD00);
-    EXPECT_EQ(r.entry.status, 1);
+    EXPECT_EQ(r.entry.format, Format::Mag);
+    EXPECT_EQ(r.entry.status, Verdict::Ok);
     EXPECT_EQ(r.entry.width, 640);
     EXPECT_EQ(r.entry.height, 400);
   }
@@ -74,7 +74,7 @@ TEST(Mag, ScreenModeAndFlagLabels) {
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_mag, mag("MAKI02  ", "PC98", "", header(c.mode, 8, 2, 15, 5)));
     EXPECT_EQ(r.report, "t:\tMAG(PC98):\tComment: []\t" + sjis(c.labels) + "8x4pixels\n") << c.mode;
-    EXPECT_EQ(r.entry.status, 1) << c.mode;
+    EXPECT_EQ(r.entry.status, Verdict::Ok) << c.mode;
   }
 }
 
@@ -92,8 +92,8 @@ TEST(Mag, OtherModesPrintNothingAndFillTheSameEntry) {
         run_probe(probe_mag, mag("MAKI01A ", "X68K", "c", header(0, 0, 0, 255, 211)), mode);
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.report, "");
-    EXPECT_EQ(r.entry.format, 0xD00);
-    EXPECT_EQ(r.entry.status, 1);
+    EXPECT_EQ(r.entry.format, Format::Mag);
+    EXPECT_EQ(r.entry.status, Verdict::Ok);
     EXPECT_EQ(r.entry.width, 256);
     EXPECT_EQ(r.entry.height, 212);
   }
@@ -114,11 +114,15 @@ TEST(Mag, NotRecognisedWithoutSignatureOrLead) {
 TEST(Mag, FileEndingBeforeItsHeaderIsBad) {
   struct Case {
     std::string bytes, comment;
+    Fault fault;
+    size_t offset;
   } cases[] = {
-      {"MAKI02  PC98", ""},
-      {"MAKI02  PC98user comment to the end", "user comment to the end"},
-      {"MAKI02  PC98ab\x1a", "ab"},
-      {"MAKI02  PC98ab\x1a" + SIZE_640.substr(0, 31), "ab"},
+      // Without the end of the comment the fault is met at the end of the file.
+      {"MAKI02  PC98", "", Fault::NoEndMarker, 12},
+      {"MAKI02  PC98user comment to the end", "user comment to the end", Fault::NoEndMarker, 35},
+      // The picture header cut short, after the 0x1A byte.
+      {"MAKI02  PC98ab\x1a", "ab", Fault::Truncated, 15},
+      {"MAKI02  PC98ab\x1a" + SIZE_640.substr(0, 31), "ab", Fault::Truncated, 15},
   };
   for (const Case& c : cases) {
     for (Mode mode : {Mode::Info, Mode::Rename}) {
@@ -126,15 +130,17 @@ TEST(Mag, FileEndingBeforeItsHeaderIsBad) {
       EXPECT_TRUE(r.taken);
       EXPECT_EQ(r.report,
                 mode == Mode::Info ? "t:\tMAG(PC98):\tComment: [" + c.comment + "]\tBAD\n" : "");
-      EXPECT_EQ(r.entry.format, 0xD00);
-      EXPECT_EQ(r.entry.status, 0);
+      EXPECT_EQ(r.entry.format, Format::Mag);
+      EXPECT_EQ(r.entry.status, Verdict::Bad);
+      EXPECT_EQ(r.entry.fault, c.fault) << c.bytes;
+      EXPECT_EQ(r.entry.fault_offset, c.offset) << c.bytes;
       EXPECT_EQ(r.entry.width, 0);
       EXPECT_EQ(r.entry.height, 0);
     }
   }
   // The header exactly at the end of the file is enough.
   ProbeRun r = run_probe(probe_mag, "MAKI02  PC98\x1a" + SIZE_640);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
   EXPECT_EQ(r.entry.width, 640);
 }
 
@@ -143,7 +149,9 @@ TEST(Mag, EdgesThatEndBeforeTheyBeginAreDamaged) {
   ProbeRun r = run_probe(probe_mag, mag("MAKI02  ", "PC98", "", header(0, 10, 0, 5, 65535)));
   EXPECT_EQ(r.report, "t:\tMAG(PC98):\tComment: []\t" + sjis("400 ラインアナログ 16 色 ") +
                           "-4x65536pixels\n");
-  EXPECT_EQ(r.entry.status, 0);
+  EXPECT_EQ(r.entry.status, Verdict::Bad);
+  EXPECT_EQ(r.entry.fault, Fault::BadDimensions);
+  EXPECT_EQ(r.entry.fault_offset, 12u + 1u + 4u);  // the edges in the picture header
   EXPECT_EQ(r.entry.width, -4);
   EXPECT_EQ(r.entry.height, 65536);
 }

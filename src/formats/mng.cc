@@ -58,7 +58,7 @@ bool probe_mng(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   ctx.report_name();
   ctx.report("MNG:\t");
-  e.format = format_code::MNG;
+  e.format = Format::Mng;
   e.width = static_cast<int32_t>(be32(head + FRAME_WIDTH));
   e.height = static_cast<int32_t>(be32(head + FRAME_HEIGHT));
 
@@ -67,7 +67,11 @@ bool probe_mng(ProbeContext& ctx) {
   ctx.report("%s", colour_label(head[COLOUR_BYTE]));
   ctx.report("%s", interlace_label(head[INTERLACE_BYTE]));
 
-  e.status = ends_with_end_chunk(in) ? 1 : 0;
+  if (ends_with_end_chunk(in)) {
+    e.pass();
+  } else {
+    e.fail(Fault::NoEndMarker, in.size() - 8);  // where the MEND chunk's type would stand
+  }
   ctx.report_verdict();
   return true;
 }

@@ -31,10 +31,10 @@ TEST(Mng, ReportsFrameSizeAndEndChunk) {
                          Mode::Info, "anim.mng");
   ASSERT_TRUE(r.taken);
   EXPECT_EQ(r.report, "anim.mng:\tMNG:\t320x240\t0-bit grayscale non-interlaced OK\n");
-  EXPECT_EQ(r.entry.format, 0x200);
+  EXPECT_EQ(r.entry.format, Format::Mng);
   EXPECT_EQ(r.entry.width, 320);
   EXPECT_EQ(r.entry.height, 240);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
 }
 
 // Bytes 24, 25 and 28 are printed as they stand: the high byte of the ticks
@@ -62,21 +62,26 @@ TEST(Mng, VerdictComesFromTheLastEightBytes) {
   struct Case {
     const char* what;
     std::string bytes;
-    int status;
+    Fault fault;
   } cases[] = {
-      {"sound", sound, 1},
-      {"trailing bytes", sound + "\n", 0},
-      {"appended chunk", sound + chunk("TERM", ""), 0},
-      {"cut short", sound.substr(0, sound.size() - 1), 0},
-      {"no end chunk", mng(16, 16, 0, 0, ""), 0},
-      {"end chunk in lower case", mng(16, 16, 0, 0, chunk("mend", "")), 0},
+      {"sound", sound, Fault::None},
+      {"trailing bytes", sound + "\n", Fault::NoEndMarker},
+      {"appended chunk", sound + chunk("TERM", ""), Fault::NoEndMarker},
+      {"cut short", sound.substr(0, sound.size() - 1), Fault::NoEndMarker},
+      {"no end chunk", mng(16, 16, 0, 0, ""), Fault::NoEndMarker},
+      {"end chunk in lower case", mng(16, 16, 0, 0, chunk("mend", "")), Fault::NoEndMarker},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_mng, c.bytes);
     ASSERT_TRUE(r.taken) << c.what;
-    EXPECT_EQ(r.entry.status, c.status) << c.what;
+    EXPECT_EQ(r.entry.status, verdict_of(c.fault)) << c.what;
+    EXPECT_EQ(r.entry.fault, c.fault) << c.what;
+    // Where the end chunk's type should stand.
+    if (c.fault != Fault::None) {
+      EXPECT_EQ(r.entry.fault_offset, c.bytes.size() - 8) << c.what;
+    }
     EXPECT_EQ(r.report, std::string("t:\tMNG:\t16x16\t0-bit grayscale non-interlaced ") +
-                            (c.status ? "OK\n" : "BAD\n"))
+                            (c.fault == Fault::None ? "OK\n" : "BAD\n"))
         << c.what;
   }
 }
@@ -106,7 +111,7 @@ TEST(Mng, RefusesOtherSignatures) {
     ProbeRun r = run_probe(probe_mng, bytes);
     EXPECT_FALSE(r.taken);
     EXPECT_EQ(r.report, "");
-    EXPECT_EQ(r.entry.format, 0);
+    EXPECT_EQ(r.entry.format, Format::None);
   }
 }
 
@@ -115,9 +120,9 @@ TEST(Mng, OtherModesPrintNothingButSetTheEntry) {
     ProbeRun r = run_probe(probe_mng, mng(5, 6, 0, 0, ""), mode);
     ASSERT_TRUE(r.taken);
     EXPECT_EQ(r.report, "");
-    EXPECT_EQ(r.entry.format, 0x200);
+    EXPECT_EQ(r.entry.format, Format::Mng);
     EXPECT_EQ(r.entry.width, 5);
     EXPECT_EQ(r.entry.height, 6);
-    EXPECT_EQ(r.entry.status, 0);
+    EXPECT_EQ(r.entry.status, Verdict::Bad);
   }
 }

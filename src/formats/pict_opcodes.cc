@@ -65,9 +65,14 @@ bool skip_long_counted(Input& in) {
 }
 
 // A region or polygon: a size word that counts itself, then the rest.
-bool skip_shape(Input& in) {
+bool skip_shape(Input& in, Fault* why) {
   uint32_t size = 0;
-  return in.read_be16(&size) && size >= MIN_SHAPE_SIZE && in.skip(size - 2);
+  if (!in.read_be16(&size)) return false;
+  if (size < MIN_SHAPE_SIZE) {
+    *why = Fault::SizeOutOfRange;
+    return false;
+  }
+  return in.skip(size - 2);
 }
 
 // Text after `before` bytes: a count byte, then that many characters.
@@ -103,14 +108,14 @@ bool skip_rows(Input& in, uint64_t rows, uint32_t row_bytes, bool packed) {
 // transfer mode, the mask region for the Rgn forms, then the rows of the
 // bounds. The Bits forms store their rows unpacked, the PackBits forms
 // packed.
-bool skip_bits(Input& in, bool with_region, bool packed) {
+bool skip_bits(Input& in, bool with_region, bool packed, Fault* why) {
   uint32_t row_bytes = 0;
   Rect bounds;
   if (!in.read_be16(&row_bytes) || !read_rect(in, &bounds)) return false;
   const bool pixmap = (row_bytes & PIXMAP_FLAG) != 0;
   if (pixmap && !(in.skip(PIXMAP_REST) && skip_colour_table(in))) return false;
   if (!in.skip(8 + 8 + 2)) return false;
-  if (with_region && !skip_shape(in)) return false;
+  if (with_region && !skip_shape(in, why)) return false;
   row_bytes &= pixmap ? PIXMAP_ROW_BYTES : BITMAP_ROW_BYTES;
   return skip_rows(in, rows_of(bounds), row_bytes, packed);
 }
@@ -118,14 +123,14 @@ bool skip_bits(Input& in, bool with_region, bool packed) {
 // DirectBitsRect, DirectBitsRgn: a base address, a direct pixmap (no colour
 // table), the rectangles, the transfer mode, the mask region for the Rgn
 // form, then the rows as the pack type says.
-bool skip_direct_bits(Input& in, bool with_region) {
+bool skip_direct_bits(Input& in, bool with_region, Fault* why) {
   uint32_t row_bytes = 0, pack_type = 0;
   Rect bounds;
   if (!in.skip(4) || !in.read_be16(&row_bytes) || !read_rect(in, &bounds) || !in.skip(2) ||
       !in.read_be16(&pack_type) || !in.skip(PIXMAP_REST - 4) || !in.skip(8 + 8 + 2)) {
     return false;
   }
-  if (with_region && !skip_shape(in)) return false;
+  if (with_region && !skip_shape(in, why)) return false;
   row_bytes &= PIXMAP_ROW_BYTES;
   const uint64_t rows = rows_of(bounds);
   if (pack_type == PACK_NONE) return in.skip(rows * row_bytes);
@@ -138,11 +143,14 @@ bool skip_direct_bits(Input& in, bool with_region) {
 // BkPixPat, PnPixPat, FillPixPat: the pattern type and the old 8-byte
 // pattern, then either an RGB colour (dither patterns) or a pixmap with its
 // colour table and packed rows (full colour patterns).
-bool skip_pixel_pattern(Input& in) {
+bool skip_pixel_pattern(Input& in, Fault* why) {
   uint32_t type = 0;
   if (!in.read_be16(&type) || !in.skip(8)) return false;
   if (type == 2) return in.skip(6);
-  if (type != 1) return false;
+  if (type != 1) {
+    *why = Fault::UnknownOpcode;  // a pattern kind that QuickDraw does not define
+    return false;
+  }
   uint32_t row_bytes = 0;
   Rect bounds;
   if (!in.read_be16(&row_bytes) || !read_rect(in, &bounds) || !in.skip(PIXMAP_REST) ||
@@ -153,8 +161,8 @@ bool skip_pixel_pattern(Input& in) {
 }
 
 // Skips the data of opcode `op`. False when the data runs past the end or
-// is inconsistent.
-bool skip_data(Input& in, uint32_t op) {
+// is inconsistent; for inconsistent data `why` tells how.
+bool skip_data(Input& in, uint32_t op, Fault* why) {
   if (op >= 0x8100) return skip_long_counted(in);
   if (op >= 0x8000) return true;
   if (op >= 0x0100) return in.skip(2 * (op >> 8));
@@ -166,32 +174,32 @@ bool skip_data(Input& in, uint32_t op) {
     // opcodes with the same data; each shape's "same" group has less.
     static constexpr uint8_t FIXED[] = {8, 0, 8, 0, 8, 0, 12, 4, 0, 0, 0, 0};
     const uint32_t group = (op - 0x30) >> 3;
-    if (op >= 0x70 && op <= 0x77) return skip_shape(in);  // polygon
-    if (op >= 0x80 && op <= 0x87) return skip_shape(in);  // region
+    if (op >= 0x70 && op <= 0x77) return skip_shape(in, why);  // polygon
+    if (op >= 0x80 && op <= 0x87) return skip_shape(in, why);  // region
     return in.skip(FIXED[group]);
   }
   switch (op) {
-    case 0x0000: return true;            // no-op
-    case 0x0001: return skip_shape(in);  // clip region
-    case 0x0002: return in.skip(8);      // background pattern
-    case 0x0003: return in.skip(2);      // text font
-    case 0x0004: return in.skip(1);      // text face
-    case 0x0005: return in.skip(2);      // text mode
-    case 0x0006: return in.skip(4);      // space extra
-    case 0x0007: return in.skip(4);      // pen size
-    case 0x0008: return in.skip(2);      // pen mode
-    case 0x0009: return in.skip(8);      // pen pattern
-    case 0x000A: return in.skip(8);      // fill pattern
-    case 0x000B: return in.skip(4);      // oval size
-    case 0x000C: return in.skip(4);      // origin
-    case 0x000D: return in.skip(2);      // text size
-    case 0x000E: return in.skip(4);      // foreground colour
-    case 0x000F: return in.skip(4);      // background colour
-    case 0x0010: return in.skip(8);      // text ratio
-    case 0x0011: return in.skip(1);      // version (padded to 2 in version 2)
+    case 0x0000: return true;                 // no-op
+    case 0x0001: return skip_shape(in, why);  // clip region
+    case 0x0002: return in.skip(8);           // background pattern
+    case 0x0003: return in.skip(2);           // text font
+    case 0x0004: return in.skip(1);           // text face
+    case 0x0005: return in.skip(2);           // text mode
+    case 0x0006: return in.skip(4);           // space extra
+    case 0x0007: return in.skip(4);           // pen size
+    case 0x0008: return in.skip(2);           // pen mode
+    case 0x0009: return in.skip(8);           // pen pattern
+    case 0x000A: return in.skip(8);           // fill pattern
+    case 0x000B: return in.skip(4);           // oval size
+    case 0x000C: return in.skip(4);           // origin
+    case 0x000D: return in.skip(2);           // text size
+    case 0x000E: return in.skip(4);           // foreground colour
+    case 0x000F: return in.skip(4);           // background colour
+    case 0x0010: return in.skip(8);           // text ratio
+    case 0x0011: return in.skip(1);           // version (padded to 2 in version 2)
     case 0x0012:
     case 0x0013:
-    case 0x0014: return skip_pixel_pattern(in);
+    case 0x0014: return skip_pixel_pattern(in, why);
     case 0x0015: return in.skip(2);  // fractional pen position
     case 0x0016: return in.skip(2);  // extra for each character
     case 0x0017:
@@ -219,12 +227,12 @@ bool skip_data(Input& in, uint32_t op) {
     case 0x002D:                                // line justification
     case 0x002E:                                // glyph state
     case 0x002F: return skip_word_counted(in);  // reserved
-    case 0x0090: return skip_bits(in, false, false);
-    case 0x0091: return skip_bits(in, true, false);
-    case 0x0098: return skip_bits(in, false, true);
-    case 0x0099: return skip_bits(in, true, true);
-    case 0x009A: return skip_direct_bits(in, false);
-    case 0x009B: return skip_direct_bits(in, true);
+    case 0x0090: return skip_bits(in, false, false, why);
+    case 0x0091: return skip_bits(in, true, false, why);
+    case 0x0098: return skip_bits(in, false, true, why);
+    case 0x0099: return skip_bits(in, true, true, why);
+    case 0x009A: return skip_direct_bits(in, false, why);
+    case 0x009B: return skip_direct_bits(in, true, why);
     case 0x00A0: return in.skip(2);                           // short comment: kind
     case 0x00A1: return in.skip(2) && skip_word_counted(in);  // long comment
     default: return skip_word_counted(in);  // reserved 0x0092-0x0097, 0x009C-0x009F
@@ -233,17 +241,16 @@ bool skip_data(Input& in, uint32_t op) {
 
 }  // namespace
 
-bool walk_pict_opcodes(Input& in, int version) {
+Fault walk_pict_opcodes(Input& in, int version, uint64_t* fault_offset) {
   const bool two_byte = version == 2;
   for (;;) {
     uint32_t op = 0;
-    if (two_byte) {
-      if (in.tell() % 2 != 0 && !in.skip(1)) return false;
-      if (!in.read_be16(&op)) return false;
-    } else if (!in.read_u8(&op)) {
-      return false;
-    }
-    if (op == END_OF_PICTURE) return true;
-    if (!skip_data(in, op)) return false;
+    if (two_byte && in.tell() % 2 != 0) in.skip(1);
+    *fault_offset = in.tell();
+    if (in.at_end()) return Fault::NoEndMarker;
+    if (two_byte ? !in.read_be16(&op) : !in.read_u8(&op)) return Fault::Truncated;
+    if (op == END_OF_PICTURE) return Fault::None;
+    Fault why = Fault::LengthPastEnd;
+    if (!skip_data(in, op, &why)) return why;
   }
 }

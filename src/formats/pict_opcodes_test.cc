@@ -57,14 +57,29 @@ std::string direct_pixmap(uint32_t row_bytes, uint32_t rows, uint32_t columns, u
          pixmap_rest(pack_type, 16, pixel_size, 3);
 }
 
+struct WalkEnd {
+  Fault fault = Fault::None;
+  uint64_t offset = 0;
+  bool reached_end() const { return fault == Fault::None; }
+};
+
 // Runs the walk over an exact-size copy of `bytes` (so that an over-read is
 // caught), from `start`.
-bool walk(const std::string& bytes, int version, size_t start) {
+WalkEnd walk(const std::string& bytes, int version, size_t start) {
   std::unique_ptr<unsigned char[]> copy(new unsigned char[bytes.size() + (bytes.empty() ? 1 : 0)]);
   std::memcpy(copy.get(), bytes.data(), bytes.size());
   Input in(copy.get(), bytes.size());
   in.seek(start);
-  return walk_pict_opcodes(in, version);
+  WalkEnd end;
+  end.fault = walk_pict_opcodes(in, version, &end.offset);
+  return end;
+}
+
+// A picture cut short ends the walk for want of bytes, never for data that
+// does not hold together.
+bool cut_short(const WalkEnd& end) {
+  return end.fault == Fault::NoEndMarker || end.fault == Fault::Truncated ||
+         end.fault == Fault::LengthPastEnd;
 }
 
 struct Sample {
@@ -160,15 +175,16 @@ const std::string END2 = be16s(0x00FF);
 TEST(PictOpcodes, Version2KindsReachTheEndAndEveryCutFails) {
   for (const Sample& s : V2_SAMPLES) {
     const std::string bytes = V2_START + s.ops + END2;
-    EXPECT_TRUE(walk(bytes, 2, V2_START.size())) << s.what;
+    EXPECT_TRUE(walk(bytes, 2, V2_START.size()).reached_end()) << s.what;
     for (size_t cut = V2_START.size(); cut < bytes.size(); ++cut) {
-      EXPECT_FALSE(walk(bytes.substr(0, cut), 2, V2_START.size())) << s.what << " cut at " << cut;
+      EXPECT_TRUE(cut_short(walk(bytes.substr(0, cut), 2, V2_START.size())))
+          << s.what << " cut at " << cut;
     }
   }
   // All of them in one picture.
   std::string all = V2_START;
   for (const Sample& s : V2_SAMPLES) all += s.ops;
-  EXPECT_TRUE(walk(all + END2, 2, V2_START.size()));
+  EXPECT_TRUE(walk(all + END2, 2, V2_START.size()).reached_end());
 }
 
 TEST(PictOpcodes, Version1OpcodesAreOneByteWithoutPadding) {
@@ -177,36 +193,60 @@ TEST(PictOpcodes, Version1OpcodesAreOneByteWithoutPadding) {
                           SRC_DST_MODE + "aa" + "\x98" + be16s(8) + rect(0, 0, 1, 64) +
                           SRC_DST_MODE + "\x02\x01\x05" + "\xA1" + be16s(1) + be16s(1) + "z";
   const std::string bytes = V1_START + ops + "\xFF";
-  EXPECT_TRUE(walk(bytes, 1, V1_START.size()));
+  EXPECT_TRUE(walk(bytes, 1, V1_START.size()).reached_end());
   for (size_t cut = V1_START.size(); cut < bytes.size(); ++cut) {
-    EXPECT_FALSE(walk(bytes.substr(0, cut), 1, V1_START.size())) << cut;
+    EXPECT_TRUE(cut_short(walk(bytes.substr(0, cut), 1, V1_START.size()))) << cut;
   }
+  // The bytes end where the end opcode should stand.
+  WalkEnd none = walk(V1_START + ops, 1, V1_START.size());
+  EXPECT_EQ(none.fault, Fault::NoEndMarker);
+  EXPECT_EQ(none.offset, V1_START.size() + ops.size());
   // The same opcodes read as version 2 pictures do not hold together.
-  EXPECT_FALSE(walk(bytes, 2, V1_START.size()));
+  EXPECT_FALSE(walk(bytes, 2, V1_START.size()).reached_end());
 }
 
 TEST(PictOpcodes, InconsistentDataFails) {
-  const Sample cases[] = {
-      {"odd run of no-op bytes: the end opcode lies at an odd position", std::string(3, '\0')},
-      {"odd-length data without its pad byte", be16s(0x0004) + "\x01"},
-      {"region smaller than its size and box", be16s(0x0001) + be16s(9) + rect(0, 0, 1, 1)},
-      {"region size 0", be16s(0x0001) + be16s(0)},
-      {"polygon smaller than its size and box", be16s(0x0070) + be16s(2)},
-      {"pixel pattern of unknown type", be16s(0x0014) + be16s(3) + std::string(8, '\0')},
-      {"long comment longer than the file", be16s(0x00A1) + be16s(1) + be16s(0xFFFF)},
-      {"long count near 2^32", be16s(0x8200) + be32s(0xFFFFFFFF)},
-      {"long count near 2^32 in the reserved range", be16s(0x00D0) + be32s(0xFFFFFFFE)},
-      {"unpacked rows beyond the file",
-       be16s(0x0090) + be16s(0x7FFF) + rect(0x8000, 0, 0x7FFF, 8) + SRC_DST_MODE},
-      {"colour table beyond the file", be16s(0x0098) + be16s(0x8000 | 10) + rect(0, 0, 1, 8) +
-                                           pixmap_rest(0, 0, 8, 1) + be32s(0) + be16s(0) +
-                                           be16s(0xFFFF)},
-      {"more packed rows than the file holds", be16s(0x009A) + be32s(0xFF) +
-                                                   direct_pixmap(256, 0x7FFF, 64, 4, 32) +
-                                                   SRC_DST_MODE + packed_rows(3, "", true)},
+  struct Case {
+    const char* what;
+    std::string ops;
+    Fault fault;
+    size_t offset;  // from the first opcode
   };
-  for (const Sample& c : cases) {
-    EXPECT_FALSE(walk(V2_START + c.ops + END2, 2, V2_START.size())) << c.what;
+  const Case cases[] = {
+      {"odd run of no-op bytes: the end opcode lies at an odd position", std::string(3, '\0'),
+       Fault::Truncated, 4},
+      {"odd-length data without its pad byte", be16s(0x0004) + "\x01", Fault::Truncated, 4},
+      {"region smaller than its size and box", be16s(0x0001) + be16s(9) + rect(0, 0, 1, 1),
+       Fault::SizeOutOfRange, 0},
+      {"region size 0", be16s(0x0001) + be16s(0), Fault::SizeOutOfRange, 0},
+      {"polygon smaller than its size and box", be16s(0x0070) + be16s(2), Fault::SizeOutOfRange, 0},
+      {"mask region too small in a bitmap",
+       be16s(0x0004) + "\x01" + std::string(1, '\0') + be16s(0x0091) + be16s(2) +
+           rect(0, 0, 1, 16) + SRC_DST_MODE + be16s(4) + "aa",
+       Fault::SizeOutOfRange, 4},
+      {"pixel pattern of unknown type", be16s(0x0014) + be16s(3) + std::string(8, '\0'),
+       Fault::UnknownOpcode, 0},
+      {"long comment longer than the file", be16s(0x00A1) + be16s(1) + be16s(0xFFFF),
+       Fault::LengthPastEnd, 0},
+      {"long count near 2^32", be16s(0x8200) + be32s(0xFFFFFFFF), Fault::LengthPastEnd, 0},
+      {"long count near 2^32 in the reserved range", be16s(0x00D0) + be32s(0xFFFFFFFE),
+       Fault::LengthPastEnd, 0},
+      {"unpacked rows beyond the file",
+       be16s(0x0090) + be16s(0x7FFF) + rect(0x8000, 0, 0x7FFF, 8) + SRC_DST_MODE,
+       Fault::LengthPastEnd, 0},
+      {"colour table beyond the file",
+       be16s(0x0098) + be16s(0x8000 | 10) + rect(0, 0, 1, 8) + pixmap_rest(0, 0, 8, 1) + be32s(0) +
+           be16s(0) + be16s(0xFFFF),
+       Fault::LengthPastEnd, 0},
+      {"more packed rows than the file holds",
+       be16s(0x009A) + be32s(0xFF) + direct_pixmap(256, 0x7FFF, 64, 4, 32) + SRC_DST_MODE +
+           packed_rows(3, "", true),
+       Fault::LengthPastEnd, 0},
+  };
+  for (const Case& c : cases) {
+    WalkEnd end = walk(V2_START + c.ops + END2, 2, V2_START.size());
+    EXPECT_EQ(end.fault, c.fault) << c.what;
+    EXPECT_EQ(end.offset, V2_START.size() + c.offset) << c.what;
   }
 }
 
@@ -214,5 +254,5 @@ TEST(PictOpcodes, InconsistentDataFails) {
 TEST(PictOpcodes, BoundsWithoutRows) {
   const std::string ops = be16s(0x0098) + be16s(0x8000 | 10) + rect(5, 0, 2, 8) +
                           pixmap_rest(0, 0, 8, 1) + colour_table(1) + SRC_DST_MODE;
-  EXPECT_TRUE(walk(V2_START + ops + END2, 2, V2_START.size()));
+  EXPECT_TRUE(walk(V2_START + ops + END2, 2, V2_START.size()).reached_end());
 }

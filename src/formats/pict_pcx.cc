@@ -18,6 +18,8 @@ namespace {
 
 constexpr size_t PICT_FILE_HEADER_SIZE = 512;
 constexpr uint32_t PICT_VERSION_2 = 0x001102FF;  // version opcode 0x0011, version 0x02FF
+// The picture frame, after the file header and the picture's size word.
+constexpr uint64_t PICT_FRAME_AT = PICT_FILE_HEADER_SIZE + 2;
 
 // QuickDraw coordinates are signed 16-bit numbers.
 bool read_coordinate(Input& in, int32_t* v) {
@@ -38,6 +40,7 @@ bool all_zero(const unsigned char* p, size_t n) {
 
 constexpr size_t PCX_HEADER_SIZE = 128;
 constexpr size_t PCX_FILLER = 74;
+constexpr uint64_t PCX_WINDOW_AT = 4;  // x and y minimum, then maximum
 
 }  // namespace
 
@@ -56,7 +59,7 @@ bool probe_pict(ProbeContext& ctx) {
   }
 
   PictureFacts& e = ctx.facts;
-  e.format = format_code::PICT;
+  e.format = Format::Pict;
   e.width = right - left;
   e.height = bottom - top;
   ctx.report_name();
@@ -69,7 +72,11 @@ bool probe_pict(ProbeContext& ctx) {
   bool frame_ok = e.width >= 0 && e.height >= 0;
   // The picture starts at position 512, so its version 2 opcodes lie at
   // even positions of the file.
-  e.status = walk_pict_opcodes(in, 2) && frame_ok ? 1 : 0;
+  uint64_t opcode_at = 0;
+  Fault walk = walk_pict_opcodes(in, 2, &opcode_at);
+  if (!frame_ok) e.fail(Fault::BadDimensions, PICT_FRAME_AT);
+  if (walk != Fault::None) e.fail(walk, opcode_at);
+  if (frame_ok && walk == Fault::None) e.pass();
   ctx.report_verdict();
   return true;
 }
@@ -86,14 +93,15 @@ bool probe_pcx(ProbeContext& ctx) {
   if (h[64] != 0) return false;  // reserved
   if (!all_zero(h + PCX_FILLER, PCX_HEADER_SIZE - PCX_FILLER)) return false;
 
-  const int32_t x_min = static_cast<int32_t>(le16(h + 4));
-  const int32_t y_min = static_cast<int32_t>(le16(h + 6));
-  const int32_t x_max = static_cast<int32_t>(le16(h + 8));
-  const int32_t y_max = static_cast<int32_t>(le16(h + 10));
+  const unsigned char* window = h + PCX_WINDOW_AT;
+  const int32_t x_min = static_cast<int32_t>(le16(window));
+  const int32_t y_min = static_cast<int32_t>(le16(window + 2));
+  const int32_t x_max = static_cast<int32_t>(le16(window + 4));
+  const int32_t y_max = static_cast<int32_t>(le16(window + 6));
   const unsigned planes = h[65];
 
   PictureFacts& e = ctx.facts;
-  e.format = format_code::PCX;
+  e.format = Format::Pcx;
   e.width = x_max - x_min + 1;
   e.height = y_max - y_min + 1;
   ctx.report_name();
@@ -103,7 +111,11 @@ bool probe_pcx(ProbeContext& ctx) {
   ctx.report("%dbits\t", static_cast<int>(bits * planes));
 
   // A window whose maximum lies before its minimum gives no picture.
-  e.status = x_max >= x_min && y_max >= y_min ? 1 : 0;
+  if (x_max >= x_min && y_max >= y_min) {
+    e.pass();
+  } else {
+    e.fail(Fault::BadDimensions, PCX_WINDOW_AT);
+  }
   ctx.report_verdict();
   return true;
 }

@@ -73,59 +73,74 @@ TEST(Pict, WalksKnownOpcodesToTheEnd) {
   ProbeRun r = run_probe(probe_pict, pict(ops), Mode::Info, "pic.pct");
   ASSERT_TRUE(r.taken);
   EXPECT_EQ(r.report, "pic.pct:\tMacintosh PICT:\tVersion 0x001102ff\t640x480pixels\tOK\n");
-  EXPECT_EQ(r.entry.format, 0x900);
+  EXPECT_EQ(r.entry.format, Format::Pict);
   EXPECT_EQ(r.entry.width, 640);
   EXPECT_EQ(r.entry.height, 480);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
 }
 
 TEST(Pict, OpcodeWalkVerdicts) {
   struct Case {
     const char* what;
     std::string ops;
-    int status;
+    Fault fault;
+    size_t offset;  // from the first opcode
   } cases[] = {
       {"odd long comment and a pad byte",
-       HEADER_OP + be16s(0x00A1) + be16s(100) + be16s(3) + "abc" + std::string(1, '\0') + END, 1},
+       HEADER_OP + be16s(0x00A1) + be16s(100) + be16s(3) + "abc" + std::string(1, '\0') + END,
+       Fault::None, 0},
       // No-op opcodes are two bytes, and opcodes start at even positions:
       // an odd run of zero bytes puts the end opcode out of step.
-      {"run of no-op opcodes", HEADER_OP + std::string(6, '\0') + END, 1},
-      {"odd run of zero bytes", HEADER_OP + std::string(7, '\0') + END, 0},
-      {"short comment", be16s(0x00A0) + be16s(0x0082) + END, 1},
-      {"rows with bottom above top", direct_pixels(5, 2, "") + END, 1},
+      {"run of no-op opcodes", HEADER_OP + std::string(6, '\0') + END, Fault::None, 0},
+      {"odd run of zero bytes", HEADER_OP + std::string(7, '\0') + END, Fault::Truncated, 34},
+      {"short comment", be16s(0x00A0) + be16s(0x0082) + END, Fault::None, 0},
+      {"rows with bottom above top", direct_pixels(5, 2, "") + END, Fault::None, 0},
       {"rows starting at a negative top",
-       direct_pixels(0xFFFE, 1, row("xy") + row("") + row("")) + END, 1},
+       direct_pixels(0xFFFE, 1, row("xy") + row("") + row("")) + END, Fault::None, 0},
       // Every documented opcode has its length now: a well-formed
       // PackBitsRect (here a bitmap of rows narrower than 8 bytes, stored
       // unpacked) is walked over instead of ending the walk.
       {"packed bitmap",
        HEADER_OP + be16s(0x0098) + be16s(2) + rect(0, 0, 2, 16) + rect(0, 0, 2, 16) +
            rect(0, 0, 2, 16) + be16s(0) + "abcd" + END,
-       1},
+       Fault::None, 0},
       {"packed bitmap cut short", HEADER_OP + be16s(0x0098) + be16s(2) + rect(0, 0, 2, 16) + END,
+       Fault::LengthPastEnd, 26},
+      {"no end opcode", HEADER_OP + be16s(0x001E), Fault::NoEndMarker, 28},
+      {"no opcodes at all", "", Fault::NoEndMarker, 0},
+      {"file ends after one byte of an opcode", HEADER_OP + "\x01", Fault::Truncated, 26},
+      {"file ends in the first byte of the end opcode", HEADER_OP + std::string(1, '\0'),
+       Fault::Truncated, 26},
+      {"header opcode cut short", be16s(0x0C00) + std::string(10, '\0'), Fault::LengthPastEnd, 0},
+      {"region size below its own 2 bytes", be16s(0x0001) + be16s(1) + END, Fault::SizeOutOfRange,
        0},
-      {"no end opcode", HEADER_OP + be16s(0x001E), 0},
-      {"no opcodes at all", "", 0},
-      {"file ends after one byte of an opcode", HEADER_OP + "\x01", 0},
-      {"file ends in the first byte of the end opcode", HEADER_OP + std::string(1, '\0'), 0},
-      {"header opcode cut short", be16s(0x0C00) + std::string(10, '\0'), 0},
-      {"region size below its own 2 bytes", be16s(0x0001) + be16s(1) + END, 0},
-      {"region size 0", be16s(0x0001) + be16s(0) + END, 0},
-      {"region beyond the file", be16s(0x0001) + be16s(0xFFFF) + END, 0},
-      {"long comment beyond the file", be16s(0x00A1) + be16s(100) + be16s(0xFFFF) + END, 0},
-      {"pixel data cut in the rectangles", be16s(0x009A) + std::string(60, '\0'), 0},
+      {"region size 0", be16s(0x0001) + be16s(0) + END, Fault::SizeOutOfRange, 0},
+      {"region beyond the file", be16s(0x0001) + be16s(0xFFFF) + END, Fault::LengthPastEnd, 0},
+      {"long comment beyond the file", be16s(0x00A1) + be16s(100) + be16s(0xFFFF) + END,
+       Fault::LengthPastEnd, 0},
+      {"pixel data cut in the rectangles", be16s(0x009A) + std::string(60, '\0'),
+       Fault::LengthPastEnd, 0},
       {"reserved opcode whose length runs past the end", be16s(0x8201) + be32s(0x7FFFFFFF) + END,
+       Fault::LengthPastEnd, 0},
+      {"pixel data cut in a row", direct_pixels(0, 2, row("abc") + be16s(9) + "ab") + END,
+       Fault::LengthPastEnd, 0},
+      {"pixel data missing a row count", direct_pixels(0, 3, row("abc") + row("")),
+       Fault::LengthPastEnd, 0},
+      {"huge row count", direct_pixels(0, 0x7FFF, row("abc") + row("")) + END, Fault::LengthPastEnd,
        0},
-      {"pixel data cut in a row", direct_pixels(0, 2, row("abc") + be16s(9) + "ab") + END, 0},
-      {"pixel data missing a row count", direct_pixels(0, 3, row("abc") + row("")), 0},
-      {"huge row count", direct_pixels(0, 0x7FFF, row("abc") + row("")) + END, 0},
-      {"row count beyond the file", direct_pixels(0, 1, be16s(0xFFFF)) + END, 0},
+      {"row count beyond the file", direct_pixels(0, 1, be16s(0xFFFF)) + END, Fault::LengthPastEnd,
+       0},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_pict, pict(c.ops));
     ASSERT_TRUE(r.taken) << c.what;
-    EXPECT_EQ(r.entry.status, c.status) << c.what;
-    EXPECT_EQ(r.report, pict_line("640x480", c.status ? "OK\n" : "BAD\n")) << c.what;
+    EXPECT_EQ(r.entry.status, verdict_of(c.fault)) << c.what;
+    EXPECT_EQ(r.entry.fault, c.fault) << c.what;
+    // Opcodes start after the file header, picture size, frame and version.
+    if (c.fault != Fault::None) {
+      EXPECT_EQ(r.entry.fault_offset, 526 + c.offset) << c.what;
+    }
+    EXPECT_EQ(r.report, pict_line("640x480", c.fault == Fault::None ? "OK\n" : "BAD\n")) << c.what;
   }
 }
 
@@ -136,15 +151,20 @@ TEST(Pict, FrameSize) {
     std::string frame;
     int32_t width, height;
     const char* line;
+    Fault fault;
   } cases[] = {
-      {rect(0xFFF6, 0xFFEC, 90, 180), 200, 100, "200x100pixels\tOK\n"},
-      {rect(147, 324, 312, 699), 375, 165, "375x165pixels\tOK\n"},
-      {rect(0, 0, 0, 0), 0, 0, "0x0pixels\tOK\n"},
-      {rect(10, 20, 5, 8), -12, -5, "-12x-5pixels\tBAD\n"},
+      {rect(0xFFF6, 0xFFEC, 90, 180), 200, 100, "200x100pixels\tOK\n", Fault::None},
+      {rect(147, 324, 312, 699), 375, 165, "375x165pixels\tOK\n", Fault::None},
+      {rect(0, 0, 0, 0), 0, 0, "0x0pixels\tOK\n", Fault::None},
+      {rect(10, 20, 5, 8), -12, -5, "-12x-5pixels\tBAD\n", Fault::BadDimensions},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_pict, pict(HEADER_OP + END, c.frame));
     ASSERT_TRUE(r.taken);
+    EXPECT_EQ(r.entry.fault, c.fault);
+    if (c.fault != Fault::None) {
+      EXPECT_EQ(r.entry.fault_offset, 514u);  // the frame
+    }
     EXPECT_EQ(r.entry.width, c.width);
     EXPECT_EQ(r.entry.height, c.height);
     EXPECT_EQ(r.report, std::string("t:\tMacintosh PICT:\tVersion 0x001102ff\t") + c.line);
@@ -167,7 +187,7 @@ TEST(Pict, RefusesFilesWithoutHeaderSizeOrVersion2) {
     ProbeRun r = run_probe(probe_pict, bytes);
     EXPECT_FALSE(r.taken) << bytes.size();
     EXPECT_EQ(r.report, "");
-    EXPECT_EQ(r.entry.format, 0);
+    EXPECT_EQ(r.entry.format, Format::None);
   }
 }
 
@@ -176,28 +196,29 @@ TEST(Pict, OtherModesPrintNothingButSetTheEntry) {
   ProbeRun bad = run_probe(probe_pict, pict(HEADER_OP + be16s(0x0098)), Mode::Rename);
   ASSERT_TRUE(bad.taken);
   EXPECT_EQ(bad.report, "");
-  EXPECT_EQ(bad.entry.format, 0x900);
+  EXPECT_EQ(bad.entry.format, Format::Pict);
   EXPECT_EQ(bad.entry.width, 640);
-  EXPECT_EQ(bad.entry.status, 0);
+  EXPECT_EQ(bad.entry.status, Verdict::Bad);
   ProbeRun good = run_probe(probe_pict, pict(HEADER_OP + END), Mode::Html);
   EXPECT_EQ(good.report, "");
-  EXPECT_EQ(good.entry.status, 1);
+  EXPECT_EQ(good.entry.status, Verdict::Ok);
 }
 
 TEST(Pcx, ReportsHeader) {
   ProbeRun r = run_probe(probe_pcx, pcx(PcxHeader{}), Mode::Info, "pic.pcx");
   ASSERT_TRUE(r.taken);
   EXPECT_EQ(r.report, "pic.pcx:\tPC Paintbrush image:\tZSoftPCX\t640x480pixels\t24bits\tOK\n");
-  EXPECT_EQ(r.entry.format, 0xB00);
+  EXPECT_EQ(r.entry.format, Format::Pcx);
   EXPECT_EQ(r.entry.width, 640);
   EXPECT_EQ(r.entry.height, 480);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
 }
 
 TEST(Pcx, ItemsAndVerdict) {
   struct Case {
     PcxHeader h;
     const char* items;
+    Fault fault = Fault::None;
   } cases[] = {
       {{.manufacturer = 0x0B}, "640x480pixels\t24bits\tOK\n"},
       {{.version = 0,
@@ -213,12 +234,16 @@ TEST(Pcx, ItemsAndVerdict) {
       {{.bits = 4, .x_min = 100, .y_min = 0, .x_max = 0xFFFF, .y_max = 0xFFFF, .planes = 0},
        "ZSoftPCX\t65436x65536pixels\t0bits\tOK\n"},
       // A window whose maximum lies before its minimum.
-      {{.x_min = 10, .x_max = 5}, "ZSoftPCX\t-4x480pixels\t24bits\tBAD\n"},
-      {{.y_min = 1, .y_max = 0}, "ZSoftPCX\t640x0pixels\t24bits\tBAD\n"},
+      {{.x_min = 10, .x_max = 5}, "ZSoftPCX\t-4x480pixels\t24bits\tBAD\n", Fault::BadDimensions},
+      {{.y_min = 1, .y_max = 0}, "ZSoftPCX\t640x0pixels\t24bits\tBAD\n", Fault::BadDimensions},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_pcx, pcx(c.h));
     ASSERT_TRUE(r.taken) << c.items;
+    EXPECT_EQ(r.entry.fault, c.fault) << c.items;
+    if (c.fault != Fault::None) {
+      EXPECT_EQ(r.entry.fault_offset, 4u) << c.items;  // the window
+    }
     EXPECT_EQ(r.report, std::string("t:\tPC Paintbrush image:\t") + c.items);
   }
 }
@@ -246,7 +271,7 @@ TEST(Pcx, RefusesHeadersThatFailARequirement) {
     ProbeRun r = run_probe(probe_pcx, bytes);
     EXPECT_FALSE(r.taken);
     EXPECT_EQ(r.report, "");
-    EXPECT_EQ(r.entry.format, 0);
+    EXPECT_EQ(r.entry.format, Format::None);
   }
 }
 
@@ -254,8 +279,8 @@ TEST(Pcx, OtherModesPrintNothingButSetTheEntry) {
   ProbeRun r = run_probe(probe_pcx, pcx({.x_max = 99, .y_max = 49}), Mode::Rename);
   ASSERT_TRUE(r.taken);
   EXPECT_EQ(r.report, "");
-  EXPECT_EQ(r.entry.format, 0xB00);
+  EXPECT_EQ(r.entry.format, Format::Pcx);
   EXPECT_EQ(r.entry.width, 100);
   EXPECT_EQ(r.entry.height, 50);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
 }

@@ -119,12 +119,19 @@ bool probe_png(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   ctx.report_name();
   ctx.report("PNG:\t");
-  e.format = format_code::PNG;
+  e.format = Format::Png;
 
   // The first chunk: its header, then the header fields from its data.
   unsigned char header[8] = {0};
+  uint64_t chunk_at = in.tell();
   bool have_header = in.read_exact(header, 8);
-  e.status = have_header && type_is(header + 4, "IHDR") ? 1 : 0;
+  if (!have_header) {
+    e.fail(Fault::Truncated, chunk_at);
+  } else if (!type_is(header + 4, "IHDR")) {
+    e.fail(Fault::BadOrder, chunk_at);
+  } else {
+    e.pass();
+  }
   unsigned char last_type[4] = {0};
   if (have_header) std::memcpy(last_type, header + 4, 4);
 
@@ -134,6 +141,13 @@ bool probe_png(ProbeContext& ctx) {
   bool walk = have_header && length <= MAX_CHUNK_LENGTH;
   if (length > sizeof ihdr) walk = walk && in.skip(length - sizeof ihdr);
   walk = walk && in.skip(4);  // check value, never examined
+  if (have_header && !walk) {
+    // Without the whole first chunk the walk never reaches an IEND.
+    Fault fault = length > MAX_CHUNK_LENGTH            ? Fault::SizeOutOfRange
+                  : chunk_at + 8 + length <= in.size() ? Fault::Truncated
+                                                       : Fault::LengthPastEnd;
+    e.fail(fault, chunk_at);
+  }
 
   e.width = static_cast<int32_t>(be32(ihdr));
   e.height = static_cast<int32_t>(be32(ihdr + 4));
@@ -143,21 +157,39 @@ bool probe_png(ProbeContext& ctx) {
   ctx.report("%s", colour_label(colour_type));
   ctx.report("%s", interlace_label(ihdr[12]));
 
+  // Why the walk ended, should the last chunk it met not be IEND: the first
+  // of chunks after an IEND, a chunk cut short, or a file that just stops.
+  Fault end_fault = Fault::NoEndMarker;
+  uint64_t end_at = in.size();
+  auto note_end = [&](Fault fault, uint64_t at) {
+    if (end_fault != Fault::NoEndMarker) return;
+    end_fault = fault;
+    end_at = at;
+  };
   while (walk) {
-    if (!in.read_exact(header, 8)) break;
+    chunk_at = in.tell();
+    if (!in.read_exact(header, 8)) {
+      if (chunk_at < in.size()) note_end(Fault::Truncated, chunk_at);
+      break;
+    }
+    if (type_is(last_type, "IEND")) note_end(Fault::TrailingData, chunk_at);
     std::memcpy(last_type, header + 4, 4);
     length = be32(header);
     if (length > MAX_CHUNK_LENGTH) {
-      e.status = 0;
+      e.fail(Fault::SizeOutOfRange, chunk_at);
       break;
     }
     Input data = in.slice(in.tell(), length);
     if (ctx.examine_chunks && is_reported_chunk(header + 4)) {
-      if (!report_chunk(ctx, header + 4, data, length, colour_type)) e.status = 0;
+      if (!report_chunk(ctx, header + 4, data, length, colour_type)) {
+        e.fail(Fault::BadValue, chunk_at);
+      }
     }
-    walk = in.skip(length) && in.skip(4);
+    bool data_whole = in.skip(length);
+    walk = data_whole && in.skip(4);
+    if (!walk) note_end(data_whole ? Fault::Truncated : Fault::LengthPastEnd, chunk_at);
   }
-  if (!type_is(last_type, "IEND")) e.status = 0;
+  if (!type_is(last_type, "IEND")) e.fail(end_fault, end_at);
 
   ctx.report_verdict();
   return true;

@@ -23,6 +23,21 @@ const std::string IDAT = chunk("IDAT", "xx");
 const std::string IEND = chunk("IEND", "");
 const std::string HEAD = "t:\tPNG:\t";
 
+// Offsets of the first chunk and of the chunk after a whole IHDR.
+constexpr size_t FIRST_CHUNK = 8;
+constexpr size_t SECOND_CHUNK = 8 + 25;
+// A fault met at the end of the file.
+constexpr size_t AT_END = SIZE_MAX;
+
+// The reader's fault and where it met it.
+void expect_fault(const ProbeRun& r, Fault fault, size_t offset, size_t file_size) {
+  EXPECT_EQ(r.entry.status, verdict_of(fault));
+  EXPECT_EQ(r.entry.fault, fault);
+  if (fault != Fault::None) {
+    EXPECT_EQ(r.entry.fault_offset, offset == AT_END ? file_size : offset);
+  }
+}
+
 }  // namespace
 
 TEST(Png, RefusesOtherSignatures) {
@@ -38,6 +53,8 @@ TEST(Png, ReportsHeaderAndVerdict) {
   struct Case {
     std::string body;
     std::string report;
+    Fault fault = Fault::None;
+    size_t offset = 0;
   } cases[] = {
       {ihdr(640, 480, 8, 2, 0) + IDAT + IEND,
        "640x480pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n"},
@@ -53,11 +70,17 @@ TEST(Png, ReportsHeaderAndVerdict) {
        "5x6pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n"},
       // The first chunk must be IHDR; its size fields are used all the same.
       {ihdr(7, 8, 8, 2, 0, "IDAT") + IEND,
-       "7x8pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n"},
+       "7x8pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n", Fault::BadOrder, FIRST_CHUNK},
       // No IEND at the end; trailing complete headers decide the verdict.
-      {ihdr(1, 1, 8, 2, 0) + IDAT, "1x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n"},
+      {ihdr(1, 1, 8, 2, 0) + IDAT, "1x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n",
+       Fault::NoEndMarker, AT_END},
       {ihdr(1, 1, 8, 2, 0) + IEND + IDAT,
-       "1x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n"},
+       "1x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n", Fault::TrailingData,
+       SECOND_CHUNK + IEND.size()},
+      {ihdr(1, 1, 8, 2, 0) + IDAT.substr(0, 5),
+       "1x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n", Fault::Truncated, SECOND_CHUNK},
+      {ihdr(1, 1, 8, 2, 0) + IDAT.substr(0, 11),
+       "1x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n", Fault::Truncated, SECOND_CHUNK},
       // A check value cut short still counts the IEND header.
       {ihdr(1, 1, 8, 2, 0) + be32s(0) + "IEND",
        "1x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n"},
@@ -66,12 +89,13 @@ TEST(Png, ReportsHeaderAndVerdict) {
     ProbeRun r = run_probe(probe_png, SIGNATURE + c.body);
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.report, HEAD + c.report);
-    EXPECT_EQ(r.entry.format, 0x100);
+    EXPECT_EQ(r.entry.format, Format::Png);
+    expect_fault(r, c.fault, c.offset, SIGNATURE.size() + c.body.size());
   }
   ProbeRun r = run_probe(probe_png, SIGNATURE + ihdr(640, 480, 8, 2, 0) + IEND);
   EXPECT_EQ(r.entry.width, 640);
   EXPECT_EQ(r.entry.height, 480);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
 }
 
 TEST(Png, ReportsAncillaryChunks) {
@@ -81,6 +105,7 @@ TEST(Png, ReportsAncillaryChunks) {
     std::string chunks;
     std::string items;  // between the header items and the verdict
     std::string verdict;
+    Fault fault = Fault::None;  // met at the chunk after IHDR
   } cases[] = {
       {2, chunk("tEXt", std::string("Title\0Hello", 11)), "Title: [Hello]\t", "OK\n"},
       {2, chunk("tEXt", "NoZero"), "NoZero: []\t", "OK\n"},
@@ -100,8 +125,8 @@ TEST(Png, ReportsAncillaryChunks) {
        "Transparent True Color: 0x01,0x03,0x05\t", "OK\n"},
       {3, chunk("tRNS", std::string(5, '\xff')), "Transparent Palette(s) [0-5]\t", "OK\n"},
       // Chunks that do not suit the colour type print nothing and spoil the verdict.
-      {6, chunk("tRNS", "\x01\x02"), "", "BAD\n"},
-      {5, chunk("sBIT", "\x01"), "", "BAD\n"},
+      {6, chunk("tRNS", "\x01\x02"), "", "BAD\n", Fault::BadValue},
+      {5, chunk("sBIT", "\x01"), "", "BAD\n", Fault::BadValue},
   };
   for (const Case& c : cases) {
     std::string bytes = SIGNATURE + ihdr(1, 1, 8, c.colour, 0) + c.chunks + IEND;
@@ -114,6 +139,7 @@ TEST(Png, ReportsAncillaryChunks) {
       header = std::string("1x1pixels 8bits colors\t") + labels[c.colour] + "Non-Interlaced\t";
     }
     EXPECT_EQ(r.report, HEAD + header + c.items + c.verdict) << c.items;
+    expect_fault(r, c.fault, SECOND_CHUNK, bytes.size());
   }
 }
 
@@ -121,8 +147,8 @@ TEST(Png, ChunkContentsCountOnlyInInfoMode) {
   std::string bytes = SIGNATURE + ihdr(2, 3, 8, 6, 0) + chunk("tRNS", "\x01\x02") + IEND;
   ProbeRun info = run_probe(probe_png, bytes, Mode::Info);
   ProbeRun rename = run_probe(probe_png, bytes, Mode::Rename);
-  EXPECT_EQ(info.entry.status, 0);
-  EXPECT_EQ(rename.entry.status, 1);
+  EXPECT_EQ(info.entry.status, Verdict::Bad);
+  EXPECT_EQ(rename.entry.status, Verdict::Ok);
   EXPECT_EQ(rename.report, "");
   EXPECT_EQ(rename.entry.width, 2);
   EXPECT_EQ(rename.entry.height, 3);
@@ -134,31 +160,42 @@ TEST(Png, SurvivesDamagedFiles) {
   struct Case {
     std::string body;
     std::string report;
+    Fault fault = Fault::None;
+    size_t offset = 0;
   } cases[] = {
-      {"", "0x0pixels 0bits colors\tGrayscale\tNon-Interlaced\tBAD\n"},
+      {"", "0x0pixels 0bits colors\tGrayscale\tNon-Interlaced\tBAD\n", Fault::Truncated,
+       FIRST_CHUNK},
       // Cut inside the IHDR data: missing bytes read as 0.
-      {be32s(13) + "IHDR" + be32s(9), "9x0pixels 0bits colors\tGrayscale\tNon-Interlaced\tBAD\n"},
+      {be32s(13) + "IHDR" + be32s(9), "9x0pixels 0bits colors\tGrayscale\tNon-Interlaced\tBAD\n",
+       Fault::LengthPastEnd, FIRST_CHUNK},
+      // Cut inside the IHDR check value.
+      {ihdr(1, 1, 8, 2, 0).substr(0, 23), rgb11 + "BAD\n", Fault::Truncated, FIRST_CHUNK},
       // A file that stops right after a tEXt chunk prints it once.
-      {ihdr(1, 1, 8, 2, 0) + text_chunk, rgb11 + "k: [v]\tBAD\n"},
+      {ihdr(1, 1, 8, 2, 0) + text_chunk, rgb11 + "k: [v]\tBAD\n", Fault::NoEndMarker, AT_END},
       // Lengths of 2^31 and more end the walk.
-      {ihdr(1, 1, 8, 2, 0) + be32s(0x80000000u) + "IDAT" + IEND, rgb11 + "BAD\n"},
-      {ihdr(1, 1, 8, 2, 0) + be32s(0xFFFFFFFFu) + "IEND", rgb11 + "BAD\n"},
+      {ihdr(1, 1, 8, 2, 0) + be32s(0x80000000u) + "IDAT" + IEND, rgb11 + "BAD\n",
+       Fault::SizeOutOfRange, SECOND_CHUNK},
+      {ihdr(1, 1, 8, 2, 0) + be32s(0xFFFFFFFFu) + "IEND", rgb11 + "BAD\n", Fault::SizeOutOfRange,
+       SECOND_CHUNK},
       // The first chunk's data runs into what follows; the walk does not start.
       {be32s(0xFFFFFFF0u) + "IHDR" + IEND,
-       "0x1229278788pixels 67bits colors\tunknown\tNon-Interlaced\tBAD\n"},
+       "0x1229278788pixels 67bits colors\tunknown\tNon-Interlaced\tBAD\n", Fault::SizeOutOfRange,
+       FIRST_CHUNK},
       // Data longer than what is left of the file: printed as far as it goes.
       {ihdr(1, 1, 8, 2, 0) + be32s(1000) + "tEXt" + std::string("key\0val", 7),
-       rgb11 + "key: [val]\tBAD\n"},
+       rgb11 + "key: [val]\tBAD\n", Fault::LengthPastEnd, SECOND_CHUNK},
       {ihdr(1, 1, 8, 2, 0) + be32s(1000) + "tIME" + "\x07",
-       rgb11 + "Time: 1792/00/00 00:00:00\tBAD\n"},
+       rgb11 + "Time: 1792/00/00 00:00:00\tBAD\n", Fault::LengthPastEnd, SECOND_CHUNK},
       // The palette transparency item shows the length the header states,
       // not the bytes that a file cut short supplies.
       {ihdr(1, 1, 8, 3, 0) + be32s(256) + "tRNS" + std::string(3, '\xff'),
        "1x1pixels 8bits colors\tIndex Colormap\tNon-Interlaced\tTransparent Palette(s) "
-       "[0-256]\tBAD\n"},
+       "[0-256]\tBAD\n",
+       Fault::LengthPastEnd, SECOND_CHUNK},
       {ihdr(1, 1, 8, 3, 0) + be32s(7) + "tRNS",
        "1x1pixels 8bits colors\tIndex Colormap\tNon-Interlaced\tTransparent Palette(s) "
-       "[0-7]\tBAD\n"},
+       "[0-7]\tBAD\n",
+       Fault::LengthPastEnd, SECOND_CHUNK},
       // A long text is printed whole.
       {ihdr(1, 1, 8, 2, 0) + chunk("tEXt", "k" + std::string(1, '\0') + std::string(600, 'x')) +
            IEND,
@@ -168,5 +205,6 @@ TEST(Png, SurvivesDamagedFiles) {
     ProbeRun r = run_probe(probe_png, SIGNATURE + c.body);
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.report, HEAD + c.report);
+    expect_fault(r, c.fault, c.offset, SIGNATURE.size() + c.body.size());
   }
 }

@@ -2,8 +2,9 @@
 //
 // A probe gets a rewound view of the file's bytes. It returns false,
 // having reported nothing, when the file does not carry its signature.
-// Otherwise it fills `facts` (format, width, height, status and the Exif
-// date when there is one) and returns true, whatever the verdict; when a
+// Otherwise it fills `facts` (format, width, height, verdict and the Exif
+// date when there is one) and returns true, whatever the verdict; a BAD
+// verdict comes with the first fault met and its offset. When a
 // report is wanted it builds the file's whole report line in it:
 //   "<name>:\t<label>:\t<items...>OK\n"   (or "BAD\n")
 // A probe prints nothing and changes nothing on disk.
@@ -42,7 +43,7 @@ struct ProbeContext {
   }
   // The verdict that ends most report lines.
   void report_verdict() const {
-    if (out != nullptr) out->text(facts.status ? "OK\n" : "BAD\n");
+    if (out != nullptr) out->text(facts.status == Verdict::Ok ? "OK\n" : "BAD\n");
   }
 };
 

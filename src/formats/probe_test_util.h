@@ -1,9 +1,12 @@
 // Runs a probe over bytes built in a test and captures its report.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "core/options.h"
@@ -29,9 +32,20 @@ inline ProbeRun run_probe(ProbeFunction probe, const std::string& bytes, Mode mo
   ProbeContext ctx{Input(copy, bytes.size()), name, run.entry, info ? &report : nullptr, info};
   run.taken = probe(ctx);
   run.report = report.joined();
+  if (run.taken) {
+    // A BAD verdict always comes with the fault that gave it, OK with none.
+    EXPECT_EQ(run.entry.status == Verdict::Bad, run.entry.fault != Fault::None)
+        << fault_id(run.entry.fault) << " at " << run.entry.fault_offset;
+  }
   std::free(copy);
   return run;
 }
+
+// The verdict that a reader's fault gives.
+inline Verdict verdict_of(Fault fault) { return fault == Fault::None ? Verdict::Ok : Verdict::Bad; }
+
+// Faults print as their ids in test messages.
+inline void PrintTo(Fault fault, std::ostream* os) { *os << fault_id(fault); }
 
 // Big- and little-endian bytes for building fixtures.
 inline std::string be32s(uint32_t v) {

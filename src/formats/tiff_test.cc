@@ -26,10 +26,10 @@ TEST(Tiff, SameReportInBothByteOrders) {
     EXPECT_EQ(r.report, std::string("t:\t") + (big ? "TIFF(BE):\t" : "TIFF(LE):\t") +
                             "40x30pixels 24bits\tCompression: PackBits\tRGB\t"
                             "Make: [Canon] Model: [ab] \tOK\n");
-    EXPECT_EQ(r.entry.format, 0x300);
+    EXPECT_EQ(r.entry.format, Format::Tiff);
     EXPECT_EQ(r.entry.width, 40);
     EXPECT_EQ(r.entry.height, 30);
-    EXPECT_EQ(r.entry.status, 1);
+    EXPECT_EQ(r.entry.status, Verdict::Ok);
   }
 }
 
@@ -38,7 +38,8 @@ TEST(Tiff, ReportLines) {
     const char* what;
     std::function<std::string()> bytes;
     const char* report;
-    int status = 1;
+    Fault fault = Fault::None;
+    uint64_t offset = 0;  // of the fault
   };
   const Case cases[] = {
       {"bilevel without samples and bits: two marks, still OK",
@@ -74,12 +75,17 @@ TEST(Tiff, ReportLines) {
        [] { return std::string("MM") + be16s(42) + be32s(0xFFFFFFF0u); },
        "t:\tTIFF(BE):\tBAD\nBAD\nBAD\nBAD\nBAD\nBAD\n"
        "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n",
-       0},
+       Fault::BadOffset, 4},
+      {"file ends inside the first directory's entry count",
+       [] { return std::string("II") + le16s(42) + le32s(8) + "\x01"; },
+       "t:\tTIFF(LE):\tBAD\nBAD\nBAD\nBAD\nBAD\nBAD\n"
+       "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n",
+       Fault::Truncated, 8},
       {"empty directory without its next position",
        [] { return std::string("II") + le16s(42) + le32s(8) + le16s(0) + "\0\0\0"; },
        "t:\tTIFF(LE):\tBAD\nBAD\nBAD\nBAD\nBAD\nBAD\n"
        "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n",
-       0},
+       Fault::Truncated, 10},
       {"directory whose next position is cut by one byte",
        [] {
          TiffBuilder t(true);
@@ -88,7 +94,8 @@ TEST(Tiff, ReportLines) {
          std::string dir = t.directory(8);
          return "MM" + be16s(42) + be32s(8) + dir.substr(0, 2 + 12 * 6 + 3);
        },
-       "t:\tTIFF(BE):\t5x6pixels 1bits\tCompression: Group 4 Fax\tWhiteIsZero\t\tBAD\n", 0},
+       "t:\tTIFF(BE):\t5x6pixels 1bits\tCompression: Group 4 Fax\tWhiteIsZero\t\tBAD\n",
+       Fault::Truncated, 8 + 2 + 12 * 6},
       {"directory that ends the file",
        [] {
          TiffBuilder t(true);
@@ -142,7 +149,9 @@ TEST(Tiff, ReportLines) {
     ProbeRun r = run_probe(probe_tiff, c.bytes());
     ASSERT_TRUE(r.taken) << c.what;
     EXPECT_EQ(r.report, c.report) << c.what;
-    EXPECT_EQ(r.entry.status, c.status) << c.what;
+    EXPECT_EQ(r.entry.status, verdict_of(c.fault)) << c.what;
+    EXPECT_EQ(r.entry.fault, c.fault) << c.what;
+    EXPECT_EQ(r.entry.fault_offset, c.offset) << c.what;
   }
 }
 
@@ -160,7 +169,9 @@ TEST(Tiff, EntryCountBeyondTheData) {
   EXPECT_EQ(r.report,
             "t:\tTIFF(LE):\tBAD\nBAD\nBAD\nBAD\n"
             "7x9pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n");
-  EXPECT_EQ(r.entry.status, 0);
+  EXPECT_EQ(r.entry.status, Verdict::Bad);
+  EXPECT_EQ(r.entry.fault, Fault::LengthPastEnd);
+  EXPECT_EQ(r.entry.fault_offset, 8u);  // the directory's entry count
   EXPECT_EQ(r.entry.width, 7);
 }
 
@@ -180,7 +191,7 @@ TEST(Tiff, OtherModesSetTheEntryWithoutReport) {
   EXPECT_EQ(r.report, "");
   EXPECT_EQ(r.entry.width, 40);
   EXPECT_EQ(r.entry.height, 30);
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
 }
 
 }  // namespace

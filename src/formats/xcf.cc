@@ -46,6 +46,14 @@ bool version_text(const unsigned char* h, size_t n, std::string* version) {
   return false;
 }
 
+// Whether the file ends where the bytes it has of the version tag could
+// still have become a tag ("fil", a lone "v").
+bool tag_cut_short(const unsigned char* h, size_t n) {
+  size_t have = n - VERSION_OFFSET;
+  if (n < VERSION_OFFSET + 4 && std::memcmp(h + VERSION_OFFSET, "file", have) == 0) return true;
+  return n == VERSION_OFFSET + 1 && h[VERSION_OFFSET] == 'v';
+}
+
 }  // namespace
 
 bool probe_xcf(ProbeContext& ctx) {
@@ -56,13 +64,13 @@ bool probe_xcf(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   ctx.report_name();
   ctx.report("GIMP XCF image data:\t");
-  e.format = format_code::XCF;
+  e.format = Format::Xcf;
   e.width = 0;
   e.height = 0;
-  e.status = 0;
 
   std::string version;
   if (!version_text(h, n, &version)) {
+    e.fail(tag_cut_short(h, n) ? Fault::Truncated : Fault::BadSignature, VERSION_OFFSET);
     ctx.report("BAD\n");
     return true;
   }
@@ -70,6 +78,7 @@ bool probe_xcf(ProbeContext& ctx) {
 
   // A header cut short before the fields that follow the version.
   if (n < USED_SIZE) {
+    e.fail(Fault::Truncated, WIDTH_OFFSET);
     ctx.report("BAD\n");
     return true;
   }
@@ -82,7 +91,7 @@ bool probe_xcf(ProbeContext& ctx) {
   ctx.report("%s", image_type_label(h[TYPE_OFFSET]));
   e.width = width;
   e.height = height;
-  e.status = 1;
+  e.pass();
   ctx.report_verdict();
   return true;
 }

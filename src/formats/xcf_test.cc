@@ -30,8 +30,8 @@ TEST(Xcf, ReportsVersionSizeAndImageType) {
     ProbeRun r = run_probe(probe_xcf, xcf(c.tag, 640, 480, c.type));
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.report, "t:\tGIMP XCF image data:\t" + c.items);
-    EXPECT_EQ(r.entry.format, 0xE00);
-    EXPECT_EQ(r.entry.status, 1);
+    EXPECT_EQ(r.entry.format, Format::Xcf);
+    EXPECT_EQ(r.entry.status, Verdict::Ok);
     EXPECT_EQ(r.entry.width, 640);
     EXPECT_EQ(r.entry.height, 480);
   }
@@ -41,30 +41,39 @@ TEST(Xcf, RenameModePrintsNothingAndFillsTheSameEntry) {
   ProbeRun r = run_probe(probe_xcf, xcf("v001", 3, 2, 0), Mode::Rename);
   EXPECT_TRUE(r.taken);
   EXPECT_EQ(r.report, "");
-  EXPECT_EQ(r.entry.status, 1);
+  EXPECT_EQ(r.entry.status, Verdict::Ok);
   EXPECT_EQ(r.entry.width, 3);
   EXPECT_EQ(r.entry.height, 2);
   r = run_probe(probe_xcf, xcf("vers", 3, 2, 0), Mode::Rename);
   EXPECT_EQ(r.report, "");
-  EXPECT_EQ(r.entry.status, 0);
+  EXPECT_EQ(r.entry.status, Verdict::Bad);
 }
 
 TEST(Xcf, UnknownVersionTagIsBadRightAfterTheLabel) {
-  std::string cases[] = {
-      "gimp xcf vers" + std::string(1, '\0') + be32s(5) + be32s(5) + be32s(0),
-      "gimp xcf x001" + std::string(1, '\0') + be32s(5) + be32s(5) + be32s(0),
-      "gimp xcf FILE" + std::string(1, '\0') + be32s(5) + be32s(5) + be32s(0),
-      "gimp xcf v" + std::string(20, '\0'),
-      "gimp xcf v1a2" + std::string(20, '\0'),
-      "gimp xcf fil",
-      "gimp xcf ",
+  struct Case {
+    std::string bytes;
+    Fault fault;  // met at the version tag
+  } cases[] = {
+      {"gimp xcf vers" + std::string(1, '\0') + be32s(5) + be32s(5) + be32s(0),
+       Fault::BadSignature},
+      {"gimp xcf x001" + std::string(1, '\0') + be32s(5) + be32s(5) + be32s(0),
+       Fault::BadSignature},
+      {"gimp xcf FILE" + std::string(1, '\0') + be32s(5) + be32s(5) + be32s(0),
+       Fault::BadSignature},
+      {"gimp xcf v" + std::string(20, '\0'), Fault::BadSignature},
+      {"gimp xcf v1a2" + std::string(20, '\0'), Fault::BadSignature},
+      {"gimp xcf fil", Fault::Truncated},
+      {"gimp xcf v", Fault::Truncated},
+      {"gimp xcf ", Fault::Truncated},
   };
-  for (const std::string& bytes : cases) {
-    ProbeRun r = run_probe(probe_xcf, bytes);
+  for (const Case& c : cases) {
+    ProbeRun r = run_probe(probe_xcf, c.bytes);
     EXPECT_TRUE(r.taken);
-    EXPECT_EQ(r.report, "t:\tGIMP XCF image data:\tBAD\n") << bytes;
-    EXPECT_EQ(r.entry.format, 0xE00);
-    EXPECT_EQ(r.entry.status, 0);
+    EXPECT_EQ(r.report, "t:\tGIMP XCF image data:\tBAD\n") << c.bytes;
+    EXPECT_EQ(r.entry.format, Format::Xcf);
+    EXPECT_EQ(r.entry.status, Verdict::Bad);
+    EXPECT_EQ(r.entry.fault, c.fault) << c.bytes;
+    EXPECT_EQ(r.entry.fault_offset, 9u) << c.bytes;
     EXPECT_EQ(r.entry.width, 0);
     EXPECT_EQ(r.entry.height, 0);
   }
@@ -88,7 +97,12 @@ TEST(Xcf, ShortFiles) {
     ProbeRun r = run_probe(probe_xcf, full.substr(0, c.size));
     EXPECT_TRUE(r.taken);
     EXPECT_EQ(r.report, "t:\tGIMP XCF image data:\t" + c.items) << c.size;
-    EXPECT_EQ(r.entry.status, c.size >= 26 ? 1 : 0);
+    EXPECT_EQ(r.entry.status, c.size >= 26 ? Verdict::Ok : Verdict::Bad);
+    // The canvas fields start after the label and the version tag.
+    EXPECT_EQ(r.entry.fault, c.size >= 26 ? Fault::None : Fault::Truncated);
+    if (c.size < 26) {
+      EXPECT_EQ(r.entry.fault_offset, 14u);
+    }
     EXPECT_EQ(r.entry.width, c.size >= 26 ? 7 : 0);
   }
   // A four-digit tag without its zero byte.
@@ -115,7 +129,7 @@ TEST(Xcf, AnyCanvasSizeIsOk) {
                               ? std::string("t:\tGIMP XCF image data:\tVersion 001\t") + c.size +
                                     "pixels\tRGB Color OK\n"
                               : "");
-      EXPECT_EQ(r.entry.status, 1) << c.size;
+      EXPECT_EQ(r.entry.status, Verdict::Ok) << c.size;
       EXPECT_EQ(r.entry.width, int64_t{c.width});
       EXPECT_EQ(r.entry.height, int64_t{c.height});
     }

@@ -35,7 +35,7 @@ std::tm parse_exif_date(const std::string& text) {
 
 void use_picture_date(FileEntry& entry, const PictureFacts& facts, const Options& options) {
   if (!facts.has_date || options.mode != Mode::Rename) return;
-  if (options.date_source != 1 && options.date_source != 2) return;
+  if (options.date_source == DateSource::FileTime) return;
   const std::string& date = facts.date;
   if (!date.empty() && date[0] == '0') return;  // an unset date, such as all zeros
 
@@ -45,7 +45,7 @@ void use_picture_date(FileEntry& entry, const PictureFacts& facts, const Options
   std::tm local{};
   if (when == static_cast<std::time_t>(-1) || !platform::to_local(when, &local)) return;
   entry.modified = local;
-  if (options.date_source == 2) {
+  if (options.date_source == DateSource::ExifForNameAndTime) {
     // The DOS date and time format keeps even seconds only.
     entry.has_taken_time = true;
     entry.taken_time = when - local.tm_sec % 2;

@@ -70,7 +70,7 @@ class ExifDateFile : public ::testing::Test {
 
   // Applies a picture's date to the entry, then gives the file the time
   // that the entry keeps for after a rename. True when it kept one.
-  bool apply(const char* date, Mode mode, int date_source) {
+  bool apply(const char* date, Mode mode, DateSource date_source) {
     Options options;
     options.mode = mode;
     options.date_source = date_source;
@@ -109,7 +109,7 @@ class ExifDateFile : public ::testing::Test {
 };
 
 TEST_F(ExifDateFile, SourceTwoSetsNameDateAndFileTimeAtEvenSeconds) {
-  EXPECT_TRUE(apply("2002:07:05 12:34:57", Mode::Rename, 2));
+  EXPECT_TRUE(apply("2002:07:05 12:34:57", Mode::Rename, DateSource::ExifForNameAndTime));
   // A summer picture keeps its wall-clock hour.
   EXPECT_EQ(entry_.modified.tm_year, 102);
   EXPECT_EQ(entry_.modified.tm_mon, 6);
@@ -127,13 +127,13 @@ TEST_F(ExifDateFile, ReadOnlyFileStaysReadOnly) {
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   ASSERT_EQ(file_stat().st_mode & 0777, 0444u);
-  apply("2002:01:05 08:00:00", Mode::Rename, 2);
+  apply("2002:01:05 08:00:00", Mode::Rename, DateSource::ExifForNameAndTime);
   EXPECT_EQ(file_stat().st_mtime, local_time(2002, 1, 5, 8, 0, 0));
   EXPECT_EQ(file_stat().st_mode & 0777, 0444u);
 }
 
 TEST_F(ExifDateFile, SourceOneChangesTheNameDateOnly) {
-  EXPECT_FALSE(apply("2002:01:05 08:00:01", Mode::Rename, 1));
+  EXPECT_FALSE(apply("2002:01:05 08:00:01", Mode::Rename, DateSource::ExifForName));
   EXPECT_EQ(entry_.modified.tm_year, 102);
   EXPECT_EQ(entry_.modified.tm_sec, 1);
   EXPECT_EQ(file_stat().st_mtime, OLD_TIME);
@@ -144,16 +144,16 @@ TEST_F(ExifDateFile, DatesAndModesThatChangeNothing) {
     const char* what;
     const char* date;
     Mode mode;
-    int source;
+    DateSource source;
   };
   const Case cases[] = {
-      {"no date", nullptr, Mode::Rename, 2},
-      {"blank date", "    :  :     :  :  ", Mode::Rename, 2},
-      {"all-zero date", "0000:00:00 00:00:00", Mode::Rename, 2},
-      {"before 1970", "1969:12:31 23:59:59", Mode::Rename, 2},
-      {"source 0", "2002:01:05 08:00:00", Mode::Rename, 0},
-      {"restore mode", "2002:01:05 08:00:00", Mode::Restore, 2},
-      {"info mode", "2002:01:05 08:00:00", Mode::Info, 2},
+      {"no date", nullptr, Mode::Rename, DateSource::ExifForNameAndTime},
+      {"blank date", "    :  :     :  :  ", Mode::Rename, DateSource::ExifForNameAndTime},
+      {"all-zero date", "0000:00:00 00:00:00", Mode::Rename, DateSource::ExifForNameAndTime},
+      {"before 1970", "1969:12:31 23:59:59", Mode::Rename, DateSource::ExifForNameAndTime},
+      {"source 0", "2002:01:05 08:00:00", Mode::Rename, DateSource::FileTime},
+      {"restore mode", "2002:01:05 08:00:00", Mode::Restore, DateSource::ExifForNameAndTime},
+      {"info mode", "2002:01:05 08:00:00", Mode::Info, DateSource::ExifForNameAndTime},
   };
   for (const Case& c : cases) {
     std::tm before = entry_.modified;

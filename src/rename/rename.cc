@@ -13,7 +13,7 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
                          platform::Encoding encoding) {
   std::string name = expand_template(templ, entry, counter, SIZE_MAX);
   // A name longer than the limit is cut there, never inside a character.
-  if (entry.status != 0)
+  if (entry.status == Verdict::Ok)
     return name.substr(0, platform::cut_length(name, MAX_NAME_LENGTH, encoding));
 
   size_t dot = name.rfind('.');
@@ -53,7 +53,7 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
     return result;
   }
   bool recorded = undo != nullptr && undo->is_open();
-  bool prompt = options.verbosity >= 2;
+  bool prompt = options.verbosity == Verbosity::ConfirmEach;
   bool plain = platform::is_plain_file_name(new_name);
   // A taken name is found before a question is asked, an undo line is
   // written or a name with a directory part is refused. Otherwise the
@@ -63,7 +63,7 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
     result.outcome = RenameOutcome::Exists;
     return result;
   }
-  if (options.verbosity >= 2 && !console.ask_yes_no("Rename ?")) {
+  if (prompt && !console.ask_yes_no("Rename ?")) {
     result.outcome = RenameOutcome::Declined;
     return result;
   }
@@ -105,7 +105,7 @@ void report_rename(const RenameResult& result, const Options& options, Console& 
     case RenameOutcome::Renamed: break;
   }
   // Without a prompt nothing else ends the line begun with the pair.
-  if (options.verbosity < 2) console.err_text("\n");
+  if (options.verbosity != Verbosity::ConfirmEach) console.err_text("\n");
   for (const platform::Result* r : {&result.undo_error, &result.time_error})
     if (!r->ok()) console.err(messages::error_number(r->error, r->text));
 }

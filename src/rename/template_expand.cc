@@ -1,5 +1,6 @@
 #include "rename/template_expand.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -16,6 +17,7 @@ class NameBuilder {
   }
   // A decimal number, zero-filled to at least `width` digits.
   void add_number(long long value, int width) {
+    width = std::clamp(width, 0, 9);  // widths are one digit; this bounds the buffer
     char buf[32];
     std::snprintf(buf, sizeof buf, "%0*lld", width, value);
     add(std::string_view(buf));
@@ -27,14 +29,31 @@ class NameBuilder {
   std::string text_;
 };
 
-const char* table_entry(const char* const* table, int size, int index) {
-  return index >= 0 && index < size ? table[index] : "";
+// The value of a time field, as the directives show it.
+long long field_value(TimeField field, const std::tm& t) {
+  switch (field) {
+    case TimeField::None: break;
+    case TimeField::Year: return t.tm_year + 1900LL;
+    case TimeField::YearOfCentury: return t.tm_year % 100;
+    case TimeField::Month: return t.tm_mon + 1LL;
+    case TimeField::Day: return t.tm_mday;
+    case TimeField::Hour: return t.tm_hour;
+    case TimeField::Hour12: return t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;
+    case TimeField::Minute: return t.tm_min;
+    case TimeField::Second: return t.tm_sec;
+    case TimeField::DayOfYear: return t.tm_yday + 1LL;
+    case TimeField::Weekday: return t.tm_wday;
+    case TimeField::WeekFromSunday: return (t.tm_yday + 7LL - t.tm_wday) / 7;
+    case TimeField::WeekFromMonday: {
+      long long monday_based = t.tm_wday == 0 ? 6 : t.tm_wday - 1LL;
+      return (t.tm_yday + 7LL - monday_based) / 7;
+    }
+    case TimeField::HalfOfDay: return t.tm_hour < 12 ? 0 : 1;
+  }
+  return 0;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 void expand_into(NameBuilder& out, std::string_view templ, const FileEntry& entry, int counter) {
-  const std::tm& t = entry.modified;
   for (size_t i = 0; i < templ.size() && !out.full(); ++i) {
     char c = templ[i];
     if (c != '%') {
@@ -45,68 +64,37 @@ void expand_into(NameBuilder& out, std::string_view templ, const FileEntry& entr
       out.add('%');
       break;
     }
-    char directive = templ[++i];
-    switch (directive) {
-      case 'b': out.add(entry.base_name); break;
-      case 'e': out.add(entry.extension); break;
-      case 'D': expand_into(out, "%Y%m%d", entry, counter); break;
-      case 'Y': out.add_number(t.tm_year + 1900LL, 4); break;
-      case 'y': out.add_number(t.tm_year % 100, 2); break;
-      case 'm': out.add_number(t.tm_mon + 1LL, 2); break;
-      case 'd': out.add_number(t.tm_mday, 2); break;
-      case 'H': out.add_number(t.tm_hour, 2); break;
-      case 'h': out.add_number(t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, 2); break;
-      case 'M': out.add_number(t.tm_min, 2); break;
-      case 'S': out.add_number(t.tm_sec, 2); break;
-      case 'p': out.add(t.tm_hour < 12 ? "AM" : "PM"); break;
-      case 'j': out.add_number(t.tm_yday + 1LL, 3); break;
-      case 'w': out.add_number(t.tm_wday, 0); break;
-      case 'U': out.add_number((t.tm_yday + 7LL - t.tm_wday) / 7, 2); break;
-      case 'W': {
-        long long monday_based = t.tm_wday == 0 ? 6 : t.tm_wday - 1LL;
-        out.add_number((t.tm_yday + 7LL - monday_based) / 7, 2);
+    char letter = templ[++i];
+    const Directive* d = find_directive(letter);
+    switch (d ? d->gives : Gives::Letter) {
+      case Gives::BaseName: out.add(entry.base_name); break;
+      case Gives::Extension: out.add(entry.extension); break;
+      case Gives::Number: out.add_number(field_value(d->field, entry.modified), d->width); break;
+      case Gives::Word: {
+        long long index = field_value(d->field, entry.modified) - d->low;
+        if (index >= 0 && static_cast<size_t>(index) < d->words.size()) out.add(d->words[index]);
         break;
       }
-      case 'K': out.add(table_entry(MONTH_NAMES, 12, t.tm_mon)); break;
-      case 'k': out.add(table_entry(MONTH_ABBREVIATIONS, 12, t.tm_mon)); break;
-      case 'L': out.add(table_entry(WEEKDAY_NAMES, 7, t.tm_wday)); break;
-      case 'l': out.add(table_entry(WEEKDAY_ABBREVIATIONS, 7, t.tm_wday)); break;
-      case 'x':
-      case 'X':
+      case Gives::Size:
         out.add_number(entry.width, 0);
-        out.add(directive);
+        out.add(letter);
         out.add_number(entry.height, 0);
         break;
-      case 'n': out.add_number(counter, 6); break;
-      case 'o': out.add("%o"); break;
-      case 'g': out.add("%g"); break;
-      case 'A':
-      case 'C':
-      case 'F':
-      case 'Q':
-      case 'R':
-      case 'T':
-      case 'V':
-      case 'Z':
-      case 'a':
-      case 'c':
-      case 'f':
-      case 'q':
-      case 'r':
-      case 't':
-      case 'v': break;  // reserved: nothing
-      default:
-        if (is_digit(directive)) {
-          // "%3n": the counter zero-filled to that many digits. A digit
-          // followed by anything else gives nothing; the digit is used up.
-          if (i + 1 < templ.size() && templ[i + 1] == 'n') {
-            ++i;
-            out.add_number(counter, directive - '0');
-          }
-        } else {
-          out.add(directive);  // "%%" gives "%", "%E" gives "E"
+      case Gives::Counter: out.add_number(counter, d->width); break;
+      case Gives::CounterOfDigits:
+        // The digit is used up whatever follows it.
+        if (i + 1 < templ.size() && templ[i + 1] == 'n') {
+          ++i;
+          out.add_number(counter, letter - '0');
         }
         break;
+      case Gives::Directives: expand_into(out, d->directives, entry, counter); break;
+      case Gives::PercentAndLetter:
+        out.add('%');
+        out.add(letter);
+        break;
+      case Gives::Letter: out.add(letter); break;  // "%%" gives "%", "%E" gives "E"
+      case Gives::Nothing: break;
     }
   }
 }

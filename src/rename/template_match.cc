@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "rename/rename.h"
 #include "rename/template_expand.h"
 
 namespace {
@@ -28,11 +29,6 @@ bool take_word(std::span<const char* const> words, std::string_view name, size_t
   size_t length = match_word(words, name.substr(*pos));
   *pos += length;
   return length > 0;
-}
-
-// Template characters that a "%" before them makes stand for nothing.
-bool is_empty_directive(char c) {
-  return std::string_view("ACFQRTVacfqrtv").find(c) != std::string_view::npos;
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -87,6 +83,13 @@ size_t match_word(std::span<const char* const> words, std::string_view text) {
   return 0;
 }
 
+size_t match_extension(std::string_view text) {
+  for (const ExtensionGroup& group : EXTENSION_GROUPS)
+    for (std::string_view word : group.words)
+      if (!word.empty() && starts_with_folded(text, word)) return word.size();
+  return 0;
+}
+
 bool capture_rest(std::string* capture, std::string_view suffix, std::string_view rest) {
   // The suffix as the expansion writes it: "%%" is one "%", "%c" is c.
   std::string literal;
@@ -103,6 +106,58 @@ bool capture_rest(std::string* capture, std::string_view suffix, std::string_vie
   return true;
 }
 
+namespace {
+
+// What a directive that matches a stretch of its own accepts at *n of the
+// name; `t` is past the directive in the template token.
+bool take_directive(const Directive& d, char letter, std::string_view templ, size_t* t,
+                    std::string_view name, size_t* n) {
+  switch (d.accepts) {
+    case Accepts::Number: return take_number(name, n, d.digits, d.low, d.high);
+    case Accepts::Word: return take_word(d.words, name, n);
+    case Accepts::WordOrLetter:
+      if (take_word(d.words, name, n)) return true;
+      if (*n >= name.size() || name[*n] != letter) return false;
+      ++*n;
+      return true;
+    case Accepts::Extension: {
+      size_t length = match_extension(name.substr(*n));
+      *n += length;
+      return length > 0;
+    }
+    case Accepts::Size:
+      if (read_digits(name, n, 4).count == 0 || *n >= name.size() ||
+          (name[*n] != 'x' && name[*n] != 'X'))
+        return false;
+      ++*n;
+      return read_digits(name, n, 4).count > 0;
+    case Accepts::Counter: return read_digits(name, n, 32).count > 0;
+    case Accepts::CounterOfDigits:
+      // "%3n" numbers like "%n"; a digit before anything else is nothing.
+      if (*t < templ.size() && templ[*t] == 'n') {
+        ++*t;
+        return read_digits(name, n, 32).count > 0;
+      }
+      return true;
+    case Accepts::Directives: {
+      std::string_view list = d.directives;
+      for (size_t i = 0; i + 1 < list.size(); i += 2) {
+        size_t end = list.size();
+        if (!take_directive(*find_directive(list[i + 1]), list[i + 1], list, &end, name, n))
+          return false;
+      }
+      return true;
+    }
+    case Accepts::Nothing: return true;
+    case Accepts::BaseName:
+    case Accepts::Anything:
+    case Accepts::Letter: break;  // matched by the caller
+  }
+  return false;
+}
+
+}  // namespace
+
 bool match_token(std::string_view templ, std::string_view name, MatchCapture* capture) {
   size_t t = 0, n = 0;
   while (t < templ.size()) {
@@ -116,78 +171,29 @@ bool match_token(std::string_view templ, std::string_view name, MatchCapture* ca
     // A "%" that ends the token matches nothing: whatever the expansion made
     // of it stands at the start of the next token.
     if (t + 1 == templ.size()) return true;
-    char directive = templ[t + 1];
+    char letter = templ[t + 1];
     t += 2;
-    bool ok = true;
-    switch (directive) {
-      case 'D':
-        ok = take_number(name, &n, 4, 0, 9999) && take_number(name, &n, 2, 1, 12) &&
-             take_number(name, &n, 2, 1, 31);
-        break;
-      case 'Y': ok = take_number(name, &n, 4, 0, 9999); break;
-      case 'y': ok = take_number(name, &n, 2, 0, 99); break;
-      case 'm': ok = take_number(name, &n, 2, 1, 12); break;
-      case 'd': ok = take_number(name, &n, 2, 1, 31); break;
-      case 'H': ok = take_number(name, &n, 2, 0, 23); break;
-      case 'h': ok = take_number(name, &n, 2, 0, 12); break;
-      case 'M': ok = take_number(name, &n, 2, 0, 59); break;
-      case 'S': ok = take_number(name, &n, 2, 0, 61); break;
-      case 'j': ok = take_number(name, &n, 3, 1, 366); break;
-      case 'U':
-      case 'W':  // week 00 holds the days before the year's first Sunday (Monday)
-        ok = take_number(name, &n, 2, 0, 53);
-        break;
-      case 'w': ok = take_number(name, &n, 1, 0, 6); break;
-      case 'n': ok = read_digits(name, &n, 32).count > 0; break;
-      case 'x':
-      case 'X':
-        ok = read_digits(name, &n, 4).count > 0 && n < name.size() &&
-             (name[n] == 'x' || name[n] == 'X');
-        if (ok) {
-          ++n;
-          ok = read_digits(name, &n, 4).count > 0;
-        }
-        break;
-      case 'K': ok = take_word(MONTH_NAMES, name, &n); break;
-      case 'k': ok = take_word(MONTH_ABBREVIATIONS, name, &n); break;
-      case 'L': ok = take_word(WEEKDAY_NAMES, name, &n); break;
-      case 'l': ok = take_word(WEEKDAY_ABBREVIATIONS, name, &n); break;
-      case 'p':
-        // Neither "am" nor "pm": the p is an ordinary character.
-        if (!take_word(AM_PM_WORDS, name, &n)) {
-          ok = n < name.size() && name[n] == 'p';
-          if (ok) ++n;
-        }
-        break;
-      case 'e': ok = take_word(EXTENSION_WORDS, name, &n); break;
-      case 'b': {
+    const Directive* d = find_directive(letter);
+    switch (d ? d->accepts : Accepts::Letter) {
+      case Accepts::BaseName: {
         std::string captured;
         if (!capture_rest(&captured, templ.substr(t), name.substr(n))) return false;
         capture->has_base_name = true;
         capture->base_name = std::move(captured);
         return true;
       }
-      case 'Z':
-      case 'o':
-      case 'g': {
+      case Accepts::Anything: {
         std::string discarded;
         return capture_rest(&discarded, templ.substr(t), name.substr(n));
       }
+      case Accepts::Letter:  // "%%" stands for "%", "%E" for "E", as in the expansion
+        if (n >= name.size() || name[n] != letter) return false;
+        ++n;
+        break;
       default:
-        if (is_digit(directive)) {
-          // "%3n" numbers like "%n"; a digit before anything else is nothing.
-          if (t < templ.size() && templ[t] == 'n') {
-            ++t;
-            ok = read_digits(name, &n, 32).count > 0;
-          }
-        } else if (!is_empty_directive(directive)) {
-          // "%%" stands for "%", "%E" for "E", as in the expansion.
-          ok = n < name.size() && name[n] == directive;
-          if (ok) ++n;
-        }
+        if (!take_directive(*d, letter, templ, &t, name, &n)) return false;
         break;
     }
-    if (!ok) return false;
   }
   return true;
 }
@@ -211,12 +217,13 @@ bool match_template(FileEntry& entry, std::string_view templ, Mode mode) {
   std::vector<std::string_view> name_tokens = tokens_of(name_base, name_ext, separators);
   std::vector<std::string_view> templ_tokens = tokens_of(templ_base, templ_ext, separators);
 
-  // A damaged picture's name carries ".bad" before its extension.
+  // A damaged picture's name carries the marker before its extension.
   if (name_tokens.size() >= 2) {
     std::string_view& last = name_tokens[name_tokens.size() - 2];
-    if (last.ends_with(".bad")) {
-      if (last.size() > 4)
-        last.remove_suffix(4);
+    const std::string_view marker(BAD_MARKER);
+    if (last.ends_with(marker)) {
+      if (last.size() > marker.size())
+        last.remove_suffix(marker.size());
       else
         name_tokens.erase(name_tokens.end() - 2);
     }

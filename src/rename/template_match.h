@@ -4,6 +4,7 @@
 // Both the name and the template are split at their last "." into a base
 // part and an extension part, the base parts into tokens at the separator
 // characters they have in common, and the tokens are compared pairwise.
+// What each directive accepts is in core/template_directives.h.
 #pragma once
 
 #include <cstddef>
@@ -13,16 +14,10 @@
 
 #include "core/file_entry.h"
 #include "core/options.h"
+#include "core/template_directives.h"
 
 // The characters that may separate tokens, in the order they are tried.
 inline constexpr char SEPARATOR_CHARS[] = " !#$&'()+,-.=@[]^_`{}~";
-
-// The extensions that "%e" accepts, group by group, tried in this order.
-inline constexpr const char* EXTENSION_WORDS[] = {"png", "mng", "tiff", "tif",  "jpg", "jpeg",
-                                                  "jpe", "bmp", "gif",  "pict", "pct", "pic",
-                                                  "pcx", "mag", "mki",  "xcf"};
-
-inline constexpr const char* AM_PM_WORDS[] = {"am", "pm"};
 
 // The characters of `set`, in the set's order, that occur anywhere in
 // `text`. Its size is their number.
@@ -44,6 +39,10 @@ Digits read_digits(std::string_view text, size_t* pos, int max_count);
 // The length of the first word of the list that begins `text`, letter case
 // ignored; 0 when none does.
 size_t match_word(std::span<const char* const> words, std::string_view text);
+
+// The length of the first extension of EXTENSION_GROUPS that begins `text`,
+// letter case ignored; 0 when none does.
+size_t match_extension(std::string_view text);
 
 // For "%b" and its kind: `suffix` is the template text after the directive
 // in its token, `rest` the name token's text not yet matched. Captures what

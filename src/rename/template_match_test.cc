@@ -148,8 +148,8 @@ TEST(TemplateMatchParts, CharsDigitsWordsCaptures) {
 
   EXPECT_EQ(match_word(MONTH_NAMES, "MARCHx"), 5u);
   EXPECT_EQ(match_word(MONTH_NAMES, "Ma"), 0u);
-  EXPECT_EQ(match_word(EXTENSION_WORDS, "Tiff"), 4u);
-  EXPECT_EQ(match_word(EXTENSION_WORDS, "JPEG"), 4u);
+  EXPECT_EQ(match_extension("Tiff"), 4u);
+  EXPECT_EQ(match_extension("JPEG"), 4u);
 
   std::string captured = "stale";
   EXPECT_TRUE(capture_rest(&captured, "", "abc"));
