@@ -23,9 +23,9 @@ endif()
 
 # System services for the tests only (starting programs, the environment).
 if(WIN32)
-  add_library(pixtesting STATIC src/platform/win32_testing.cc)
+  add_library(pixtesting STATIC src/platform/win32_testing.cc src/platform/memory_directory.cc)
 else()
-  add_library(pixtesting STATIC src/platform/posix_testing.cc)
+  add_library(pixtesting STATIC src/platform/posix_testing.cc src/platform/memory_directory.cc)
 endif()
 target_link_libraries(pixtesting PUBLIC pixcore)
 
@@ -66,7 +66,9 @@ set(UNIT_TESTS
   src/core/template_directives_test.cc
   src/core/usage_test.cc
   src/driver/command_line_test.cc
+  src/driver/directory_walk_test.cc
   src/driver/identify_file_test.cc
+  src/driver/job_test.cc
   src/formats/bmp_test.cc
   src/formats/exif_test.cc
   src/formats/gif_test.cc

@@ -82,7 +82,7 @@ void ScratchDir::write(const std::string& name, const std::string& bytes) const 
 std::string ScratchDir::read(const std::string& name) const { return slurp(path_ + "/" + name); }
 
 bool ScratchDir::exists(const std::string& name) const {
-  return platform::entry_exists(path_ + "/" + name);
+  return platform::testing::exists(path_ + "/" + name);
 }
 
 std::vector<std::string> ScratchDir::list() const { return platform::testing::list_dir(path_); }

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "platform/testing.h"
 #include "program_runner.h"
@@ -119,4 +124,54 @@ TEST(Robustness, UnreadableFilesAndReadOnlyDirectories) {
             "secret.png: Permission denied\n");
   EXPECT_TRUE(dir.exists("ro/a.png"));
   EXPECT_TRUE(dir.exists("secret.png"));
+}
+
+namespace {
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace
+
+// A directory removed while its words are worked (here at the question
+// before its first rename): its rename and each of its remaining words are
+// said with the system's reason, and the run goes on with the next
+// directory.
+TEST(Robustness, DirectoryRemovedDuringTheRun) {
+  ScratchDir dir, io;
+  const std::string in = io.path() + "/in", err = io.path() + "/err";
+  if (!platform::testing::make_fifo(in))
+    GTEST_SKIP() << "no named pipe to answer the program's questions at a chosen moment";
+  dir.write("sub/a.png", tiny_png(1, 1));
+  dir.write("sub/b.png", tiny_png(2, 2));
+  dir.write("c.png", tiny_png(3, 3));
+  // Waits (boundlessly: a program that never asks fails the test anyway)
+  // until standard error holds `question`.
+  auto wait_for = [&](const char* question) {
+    for (int i = 0; i < 3000 && file_bytes(err).find(question) == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  std::thread answer([&] {
+    // Opens once the program opens its standard input.
+    std::ofstream keys(in, std::ios::binary);
+    wait_for("FORMAT ?");
+    keys << "y" << std::flush;
+    wait_for("Rename ?");
+    std::filesystem::remove_all(dir.path() + "/sub");
+    keys << "yy" << std::flush;
+  });
+  int code = platform::testing::run_process(
+      std::string(PROGRAM_DIR) + "/diziv" + platform::testing::executable_suffix(),
+      {"-V", "-f", "P%n", "sub/a.png", "sub/b.png", "c.png"}, dir.path(), in, io.path() + "/out",
+      err);
+  answer.join();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(file_bytes(io.path() + "/out"),
+            "Format: [P%n.%e] [a.png]->[P000001.png] [c.png]->[P000001.png] ");
+  const std::string gone = std::strerror(ENOENT);
+  EXPECT_EQ(file_bytes(err), "use this FORMAT ?: Yes/[No]:y\nRename ?: Yes/[No]:y\nerrno: 2 " +
+                                 gone + "\nsub: " + gone + "\nRename ?: Yes/[No]:y\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"P000001.png", "diziv.CNT"}));
 }

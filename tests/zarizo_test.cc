@@ -55,13 +55,29 @@ TEST(Zarizo, EntersEachArgumentsDirectoryAndComesBack) {
 TEST(Zarizo, DirectoryThatCannotBeEnteredIsPassedOver) {
   ScratchDir dir;
   dir.write("a.png", tiny_png(1, 1));
+  std::unique_ptr<platform::Directory> none;
+  const std::string missing =
+      "nodir: " + platform::open_directory(dir.path() + "/nodir", &none).text + "\n";
   // The file part is not looked up elsewhere: a.png of the start directory
   // stays untouched.
   ProgramResult r = run_program_as("diziv", {"nodir/a.png"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "nodir: " + platform::change_dir(dir.path() + "/nodir").text + "\n");
+  EXPECT_EQ(r.err, missing);
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
+
+  // Said once for all its words, wherever they stand; the others are worked.
+  r = run_program_as("diziv", {"-f", "P%n", "nodir/a.png", "nodir/b.png", "a.png", "nodir/c.png"},
+                     dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "[a.png]->[P000001.png] ");
+  EXPECT_EQ(r.err, missing + "\n");
+  r = run_program_as("diziv", {"-r", "nodir/a.png", "nodir/b.png"}, dir.path());
+  EXPECT_EQ(r.err, missing);
+  r = run_program_as("zuveve", {"nodir/a.png", "nodir/b.png", "P000001.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, missing);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"P000001.png", "diziv.CNT", "zuveve.html"}));
 }
 
 TEST(Zarizo, ExpandsWildcardsItself) {

@@ -52,7 +52,7 @@ struct PictureFacts {
 };
 
 struct FileEntry {
-  std::string name;  // file part of the argument; opened in the current directory
+  std::string name;  // file part of the argument; opened in its directory
   Format format = Format::None;
   Verdict status = Verdict::Bad;
   std::string base_name;

@@ -2,23 +2,23 @@
 
 #include "formats/probe.h"
 #include "platform/platform.h"
-#include "rename/picture_date.h"
 
-bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& options,
-                     Report* report, platform::ReadBuffer& buffer, platform::Result* open_error) {
+bool fill_file_entry(FileEntry& entry, platform::Directory& dir, const std::string& name,
+                     Report* report, platform::ReadBuffer& buffer, platform::Result* open_error,
+                     PictureFacts* facts) {
   platform::InputFile file;
   platform::FileStatus st;
-  if (platform::Result r = file.open(name, &st, &buffer); !r.ok()) {
+  if (platform::Result r = file.open(dir, name, &st, &buffer); !r.ok()) {
     entry = FileEntry{};
     entry.name = name;
     if (open_error != nullptr) *open_error = r;
     return false;
   }
-  return identify_open_file(entry, name, file, st, options, report);
+  return identify_open_file(entry, name, file, st, report, facts);
 }
 
 bool identify_open_file(FileEntry& entry, const std::string& name, platform::InputFile& file,
-                        const platform::FileStatus& st, const Options& options, Report* report) {
+                        const platform::FileStatus& st, Report* report, PictureFacts* facts) {
   bool found = false;
   int pass = 0;
   file.read([&](const unsigned char* data, size_t size) {
@@ -31,20 +31,20 @@ bool identify_open_file(FileEntry& entry, const std::string& name, platform::Inp
     split_name(entry.name, &entry.base_name, &entry.extension);
     entry.size = st.size;
     entry.writable = st.writable;
-    found = identify_data(entry, options, Input(data, size), report);
+    found = identify_data(entry, Input(data, size), report, facts);
   });
   return found;
 }
 
-bool identify_data(FileEntry& entry, const Options& options, const Input& whole, Report* report) {
+bool identify_data(FileEntry& entry, const Input& whole, Report* report, PictureFacts* facts_out) {
   PictureFacts facts;
-  // PNG examines the contents of the chunks it reports only in Info mode.
-  ProbeContext ctx{whole.rewound(), entry.name, facts, report, options.mode == Mode::Info};
+  // PNG examines the contents of the chunks it reports, when it reports.
+  ProbeContext ctx{whole.rewound(), entry.name, facts, report, report != nullptr};
   if (!identify(ctx)) return false;
   entry.format = facts.format;
   entry.status = facts.status;
   entry.width = facts.width;
   entry.height = facts.height;
-  use_picture_date(entry, facts, options);
+  if (facts_out != nullptr) *facts_out = std::move(facts);
   return true;
 }

@@ -5,27 +5,29 @@
 #include <string>
 
 #include "core/file_entry.h"
-#include "core/options.h"
 #include "core/report.h"
 #include "formats/input.h"
 #include "platform/input_file.h"
 
-// Starts a fresh entry for `name` (a file of the current directory), reads
-// the file once (a small one into `buffer`, which the caller keeps from
-// file to file) and offers it to the readers. True when it is a regular
-// file that a reader recognised. `report` (may be null) receives the
-// report line; in Rename mode the picture's date is applied to the entry.
-// When the file cannot be opened, `open_error` (may be null) says why.
-bool fill_file_entry(FileEntry& entry, const std::string& name, const Options& options,
+// Starts a fresh entry for `name` (a file of `dir`), reads the file once (a
+// small one into `buffer`, which the caller keeps from file to file) and
+// offers it to the readers. True when it is a regular file that a reader
+// recognised. `report` (may be null) receives the report line, and the
+// readers examine what it shows; `facts` (may be null) receives what the
+// reader found. When the file cannot be opened, `open_error` (may be null)
+// says why.
+bool fill_file_entry(FileEntry& entry, platform::Directory& dir, const std::string& name,
                      Report* report, platform::ReadBuffer& buffer,
-                     platform::Result* open_error = nullptr);
+                     platform::Result* open_error = nullptr, PictureFacts* facts = nullptr);
 
 // The same for a file already opened, whose status is `st`. Should the
 // file be cut short while it is read, the entry and the report (cleared)
 // are about what it still holds.
 bool identify_open_file(FileEntry& entry, const std::string& name, platform::InputFile& file,
-                        const platform::FileStatus& st, const Options& options, Report* report);
+                        const platform::FileStatus& st, Report* report,
+                        PictureFacts* facts = nullptr);
 
 // Offers bytes already read (the whole file) to the readers and fills the
 // entry's facts from what the one that took them found.
-bool identify_data(FileEntry& entry, const Options& options, const Input& whole, Report* report);
+bool identify_data(FileEntry& entry, const Input& whole, Report* report,
+                   PictureFacts* facts = nullptr);

@@ -38,9 +38,12 @@ class IdentifyFileTest : public ::testing::Test {
   void SetUp() override {
     dir_ = platform::testing::make_temp_dir("identify-");
     ASSERT_FALSE(dir_.empty());
-    options_.mode = Mode::Info;
+    ASSERT_TRUE(platform::open_directory(dir_, &files_).ok());
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    files_.reset();
+    fs::remove_all(dir_);
+  }
 
   std::string put(const std::string& name, const std::string& bytes) {
     std::string path = (fs::path(dir_) / name).string();
@@ -52,14 +55,13 @@ class IdentifyFileTest : public ::testing::Test {
     FileEntry entry;
     entry.name = path;
     Report report;
-    identify_data(entry, options_,
-                  Input(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+    identify_data(entry, Input(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
                   &report);
     return report.joined();
   }
 
   std::string dir_;
-  Options options_;
+  std::unique_ptr<platform::Directory> files_;
 };
 
 TEST_F(IdentifyFileTest, OneBufferForSmallFilesBeforeAndAfterLargeOnes) {
@@ -77,11 +79,11 @@ TEST_F(IdentifyFileTest, OneBufferForSmallFilesBeforeAndAfterLargeOnes) {
   platform::ReadBuffer buffer;
   for (const Case& c : cases) {
     std::string bytes = jfif_picture(c.width, c.height, c.scan_bytes);
-    std::string path = put(c.name, bytes);
+    put(c.name, bytes);
     FileEntry entry;
     Report report;
-    ASSERT_TRUE(fill_file_entry(entry, path, options_, &report, buffer)) << c.name;
-    EXPECT_EQ(report.joined(), expected_report(path, bytes)) << c.name;
+    ASSERT_TRUE(fill_file_entry(entry, *files_, c.name, &report, buffer)) << c.name;
+    EXPECT_EQ(report.joined(), expected_report(c.name, bytes)) << c.name;
     EXPECT_EQ(entry.status, Verdict::Ok) << c.name;
     EXPECT_EQ(entry.width, c.width) << c.name;
     EXPECT_EQ(entry.size, static_cast<int64_t>(bytes.size())) << c.name;
@@ -98,13 +100,13 @@ TEST_F(IdentifyFileTest, PictureCutShortWhileMappedIsBadNotACrash) {
   platform::ReadBuffer buffer;
   platform::InputFile file;
   platform::FileStatus st;
-  ASSERT_TRUE(file.open(path, &st, &buffer).ok());
+  ASSERT_TRUE(file.open(*files_, "cut.jpg", &st, &buffer).ok());
   const size_t kept = 100000;
   fs::resize_file(path, kept);
 
   FileEntry entry;
   Report report;
-  ASSERT_TRUE(identify_open_file(entry, path, file, st, options_, &report));
+  ASSERT_TRUE(identify_open_file(entry, path, file, st, &report));
   EXPECT_EQ(report.joined(), expected_report(path, bytes.substr(0, kept)));
   EXPECT_EQ(entry.status, Verdict::Bad);  // BAD
   EXPECT_EQ(entry.width, 4000);

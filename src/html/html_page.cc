@@ -53,9 +53,9 @@ bool take_version(std::string_view* bytes) {
 
 // An existing file of the page's name is replaced only when it is a page
 // of this program, never a picture or a page the user wrote.
-bool may_replace(const std::string& name, std::string_view program_name) {
+bool may_replace(platform::Directory& dir, const std::string& name, std::string_view program_name) {
   std::string bytes;
-  if (!platform::read_file(name, &bytes).ok()) return false;
+  if (!dir.read_file(name, &bytes).ok()) return false;
   return is_program_page(bytes, program_name);
 }
 
@@ -99,39 +99,36 @@ std::string url_reference(std::string_view name) {
 
 HtmlPage::~HtmlPage() { abandon(); }
 
-platform::Result HtmlPage::begin() {
-  // Created in the directory that is current now: the first picture's.
-  // The page is put in place at the end, from wherever the run is then.
-  std::string dir;
-  platform::Result r = platform::get_cwd(&dir);
-  if (!r.ok()) return r;
-  if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += '/';
-  page_path_ = dir + file_name_;
-  if (platform::entry_exists(page_path_) && !may_replace(page_path_, program_name_))
+platform::Result HtmlPage::begin(const std::shared_ptr<platform::Directory>& dir) {
+  // Created in the first picture's directory and put in place there at
+  // the end.
+  if (dir->exists(file_name_) && !may_replace(*dir, file_name_, program_name_))
     return platform::failure(EEXIST);
 
   // The temporary is named after the process, like the counter file's, so
   // that a later run can tell a leftover of a killed run and remove it.
-  remove_leftover_temporaries(file_name_);
-  temp_path_ = temporary_name(page_path_, platform::process_id());
-  r = file_.create_new(temp_path_);
+  remove_leftover_temporaries(*dir, file_name_);
+  temp_name_ = temporary_name(file_name_, platform::process_id());
+  platform::Result r = dir->create_new(temp_name_, &file_);
   if (!r.ok()) {
-    temp_path_.clear();
+    temp_name_.clear();
     return r;
   }
+  dir_ = dir;
   begun_ = true;
   std::string head = PAGE_HEAD_1;
   head.append(program_name_).append(PAGE_HEAD_2).append(program_name_).append(PAGE_HEAD_3);
   head.append(VERSION).append(PAGE_GENERATOR).append(PAGE_HEAD_4);
-  return file_.write(head);
+  return file_->write(head);
 }
 
-platform::Result HtmlPage::add(const FileEntry& entry) {
+platform::Result HtmlPage::add(const std::shared_ptr<platform::Directory>& dir,
+                               const FileEntry& entry) {
   platform::Result r;
   if (!begun_) {
-    r = begin();
+    r = begin(dir);
   } else {
-    r = file_.write("<BR>\n");
+    r = file_->write("<BR>\n");
   }
   if (!r.ok()) return r;
 
@@ -150,28 +147,30 @@ platform::Result HtmlPage::add(const FileEntry& entry) {
   line += sizes;
   line += " ALIGN=\"top\" ALIGN=\"left\" VSPACE=\"0\" HSPACE=\"5\" BORDER=\"1\">" + base + "." +
           extension + "<BR CLEAR=\"all\">\n";
-  return file_.write(line);
+  return file_->write(line);
 }
 
 platform::Result HtmlPage::finish() {
   if (!begun_) return platform::Result::done();
-  platform::Result r = file_.write("</BODY>\n</HTML>\n");
-  platform::Result closed = file_.close();
+  platform::Result r = file_->write("</BODY>\n</HTML>\n");
+  platform::Result closed = file_->close();
   if (r.ok()) r = closed;
-  if (r.ok()) r = platform::rename_replace(temp_path_, page_path_);
+  if (r.ok()) r = dir_->rename_replace(temp_name_, file_name_);
   if (!r.ok()) {
     abandon();
     return r;
   }
   begun_ = false;
-  temp_path_.clear();
+  temp_name_.clear();
+  dir_.reset();
   return r;
 }
 
 void HtmlPage::abandon() {
   if (!begun_) return;
-  file_.close();
-  if (!temp_path_.empty()) platform::remove_file(temp_path_);
-  temp_path_.clear();
+  file_->close();
+  if (!temp_name_.empty()) dir_->remove_file(temp_name_);
+  temp_name_.clear();
+  dir_.reset();
   begun_ = false;
 }

@@ -1,6 +1,7 @@
 // The HTML index page written in Html mode.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,11 +38,12 @@ class HtmlPage {
   HtmlPage(const HtmlPage&) = delete;
   HtmlPage& operator=(const HtmlPage&) = delete;
 
-  // Adds one recognised picture; on the first one creates the page in the
-  // current directory. An existing file of the page's name is replaced
-  // only when it is a page of this program (is_program_page); any other
-  // file is left alone and the page is not begun (is_exists_error).
-  platform::Result add(const FileEntry& entry);
+  // Adds one recognised picture of `dir`; on the first one creates the
+  // page in that directory, which the page keeps open until it is put in
+  // place. An existing file of the page's name is replaced only when it is
+  // a page of this program (is_program_page); any other file is left alone
+  // and the page is not begun (is_exists_error).
+  platform::Result add(const std::shared_ptr<platform::Directory>& dir, const FileEntry& entry);
 
   // Writes the tail and puts the page in place, if it was begun.
   platform::Result finish();
@@ -52,12 +54,12 @@ class HtmlPage {
   const std::string& file_name() const { return file_name_; }
 
  private:
-  platform::Result begin();
+  platform::Result begin(const std::shared_ptr<platform::Directory>& dir);
 
   std::string file_name_;
   std::string program_name_;
-  std::string page_path_;  // the page's name in the directory it was begun in
-  std::string temp_path_;
-  platform::OutputFile file_;
+  std::shared_ptr<platform::Directory> dir_;  // where the page was begun
+  std::string temp_name_;
+  std::unique_ptr<platform::OutputFile> file_;
   bool begun_ = false;
 };

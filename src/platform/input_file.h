@@ -43,12 +43,24 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // Opens a regular file and makes its bytes available, reading a small
-  // one into `buffer` (which must outlive the use of the bytes); fills
-  // `status`. Fails for anything else (directories, pipes: never waited
-  // on).
-  Result open(const std::string& name, FileStatus* status, ReadBuffer* buffer);
+  // Opens a regular file of `dir` and makes its bytes available, reading a
+  // small one into `buffer` (which must outlive the use of the bytes);
+  // fills `status`. Fails for anything else (directories, pipes: never
+  // waited on).
+  Result open(Directory& dir, const std::string& name, FileStatus* status, ReadBuffer* buffer) {
+    return dir.open_input(name, this, status, buffer);
+  }
   void close();
+
+  // For the directories: takes an open regular file of `size` bytes (the
+  // system's handle, which the InputFile closes) and maps or reads it.
+  Result adopt(intptr_t handle, size_t size, ReadBuffer* buffer);
+  // For a directory in memory: offers bytes that it holds, as they are.
+  void lend(const unsigned char* data, size_t size) {
+    close();
+    data_ = data;
+    size_ = size;
+  }
 
   // Calls `reader(data, size)` with the file's bytes. A mapped file that
   // another process cuts short meanwhile would fault on the pages past its

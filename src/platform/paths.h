@@ -48,7 +48,7 @@ void split_path(std::string_view path, PathSyntax syntax, Encoding encoding, std
 // The program's name: the file part of argv[0] up to its last ".".
 std::string program_name_of(std::string_view argv0, PathSyntax syntax, Encoding encoding);
 
-// True for a name that stays in the current directory: not empty, no "/"
+// True for a name that stays in its directory: not empty, no "/"
 // and no NUL byte.
 bool is_plain_file_name(std::string_view name);
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,97 +45,105 @@ struct FileStatus {
   std::time_t modified = 0;  // last modification, seconds since the epoch
 };
 
-FileStatus file_status(const std::string& name);
-
-// True when a directory entry of that name exists (file, directory or
-// anything else, also a dangling symbolic link).
-bool entry_exists(const std::string& name);
-
-// Working directory.
-Result get_cwd(std::string* dir);
-Result change_dir(const std::string& dir);
-
-// The working directory at start, held open so that the program can return
-// to it whatever its path length.
-class SavedDirectory {
- public:
-  SavedDirectory() = default;
-  ~SavedDirectory();
-  SavedDirectory(const SavedDirectory&) = delete;
-  SavedDirectory& operator=(const SavedDirectory&) = delete;
-  Result save();
-  Result restore() const;
-
- private:
-  intptr_t handle_ = -1;
-  std::string path_;  // where the system returns by name, not by handle
-};
-
-// Renames `from` to `to`, never replacing an existing `to`, not even one
-// that appears between a check and the rename (is_exists_error then).
-Result rename_no_replace(const std::string& from, const std::string& to);
-
-// Replaces `to` by `from` in one step (for files the program owns, such as
-// its counter file).
-Result rename_replace(const std::string& from, const std::string& to);
-
-Result remove_file(const std::string& name);
-
-// Read-only attribute: clearing gives the owner write permission back.
-Result set_writable(const std::string& name, bool writable);
-
-// Sets the last-modification (and access) time of a file.
-Result set_modified_time(const std::string& name, std::time_t when);
-
-// A file written by the program (undo file, counter file, page), created
-// only when no file of its name exists. Writes go to the system at once.
+// A file written by the program (undo file, counter file, page), made by a
+// Directory. Writes go to the system at once.
 class OutputFile {
  public:
-  OutputFile() = default;
-  ~OutputFile();
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
+  virtual ~OutputFile() = default;
+  // Writes all of `bytes` at the end of what was written.
+  virtual Result write(std::string_view bytes) = 0;
+  // Writes all of `bytes` at `offset`, leaving the other bytes and the
+  // position of write() as they are. A file-changing call like write().
+  virtual Result write_at(uint64_t offset, std::string_view bytes) = 0;
+  // Cuts the file back to its first `size` bytes.
+  virtual Result truncate(uint64_t size) = 0;
+  virtual Result close() = 0;
+  virtual bool is_open() const = 0;
+  virtual uint64_t size() const = 0;  // bytes written and kept
+};
 
-  // Creates `name`; fails with is_exists_error when the name is taken.
-  Result create_new(const std::string& name);
+class InputFile;
+class ReadBuffer;
+
+// Which directory a Directory is, as the file system tells: device and
+// inode on POSIX, volume serial and file id on Windows. Two spellings of
+// one directory ("sub", "./sub", "sub/") have one identity.
+struct DirectoryId {
+  uint64_t volume = 0;
+  uint64_t file = 0;
+  auto operator<=>(const DirectoryId&) const = default;
+};
+
+// One directory and the files in it, found by their names there: plain
+// names, never paths. The system's directories come from open_directory();
+// the tests put one in memory in their place. The calls that change a file
+// (create, write, truncate, rename, remove, set time) pass the fault seam.
+class Directory {
+ public:
+  virtual ~Directory() = default;
+
+  virtual DirectoryId id() const = 0;
+
+  // Whether the directory can still be read: the system's error when it
+  // was removed or lost its permissions meanwhile.
+  virtual Result usable() = 0;
+
+  // Status of a file (links followed); `exists` false when there is none.
+  virtual FileStatus status(const std::string& name) = 0;
+  // True when an entry of that name exists (file, directory or anything
+  // else, also a dangling symbolic link).
+  virtual bool exists(const std::string& name) = 0;
+
+  // Opens a regular file for reading into `file` (InputFile::open).
+  virtual Result open_input(const std::string& name, InputFile* file, FileStatus* status,
+                            ReadBuffer* buffer) = 0;
+  // Reads a whole regular file into `out` (cleared first). Fails for
+  // anything that is not a regular file, without waiting on pipes.
+  virtual Result read_file(const std::string& name, std::string* out) = 0;
+
+  // Creates `name`, only when no file of its name exists (is_exists_error
+  // when the name is taken).
+  virtual Result create_new(const std::string& name, std::unique_ptr<OutputFile>* file) = 0;
   // Opens an existing regular file for writing in place: neither created
   // nor cut. Fails (EACCES) when no one has write permission on it, also
   // when the process could write it anyway (run as root).
-  Result open_existing(const std::string& name);
-  // Writes all of `bytes` at the end of what was written.
-  Result write(std::string_view bytes);
-  // Writes all of `bytes` at `offset`, leaving the other bytes and the
-  // position of write() as they are. A file-changing call like write().
-  Result write_at(uint64_t offset, std::string_view bytes);
-  // Cuts the file back to its first `size` bytes.
-  Result truncate(uint64_t size);
-  Result close();
-  bool is_open() const { return handle_ != -1; }
-  uint64_t size() const { return size_; }  // bytes written and kept
+  virtual Result open_existing(const std::string& name, std::unique_ptr<OutputFile>* file) = 0;
 
- private:
-  intptr_t handle_ = -1;
-  uint64_t size_ = 0;
+  // Renames `from` to `to`, never replacing an existing `to`, not even one
+  // that appears between a check and the rename (is_exists_error then).
+  virtual Result rename_no_replace(const std::string& from, const std::string& to) = 0;
+  // Replaces `to` by `from` in one step (for files the program owns, such
+  // as its counter file).
+  virtual Result rename_replace(const std::string& from, const std::string& to) = 0;
+  virtual Result remove_file(const std::string& name) = 0;
+
+  // Read-only attribute: clearing gives the owner write permission back.
+  virtual Result set_writable(const std::string& name, bool writable) = 0;
+  // Sets the last-modification (and access) time of a file.
+  virtual Result set_modified_time(const std::string& name, std::time_t when) = 0;
+  // Gives `target` the permission bits of `model` and, where the process
+  // may (run as root), its owner and group.
+  virtual Result copy_permissions(const std::string& model, const std::string& target) = 0;
+  // True when no one has write permission on the file (mode bits only, so
+  // that it holds for root too).
+  virtual bool has_no_write_bits(const std::string& name) = 0;
+
+  // The names in the directory that begin with `prefix` and are longer.
+  virtual std::vector<std::string> names_with_prefix(const std::string& prefix) = 0;
 };
 
-// Gives `target` the permission bits of `model` and, where the process may
-// (run as root), its owner and group.
-Result copy_permissions(const std::string& model, const std::string& target);
+// Opens the directory `path` (empty: the working directory, which the run
+// never changes). A relative path is taken from the working directory.
+Result open_directory(const std::string& path, std::unique_ptr<Directory>* out);
 
-// True when no one has write permission on the file (mode bits only, so
-// that it holds for root too).
-bool has_no_write_bits(const std::string& name);
-
-// The names in the current directory that begin with `prefix`.
-std::vector<std::string> names_with_prefix(const std::string& prefix);
+// The whole path of the directory `path` as the system makes it from the
+// working directory (and on Windows a drive's current directory); `path`
+// itself where the system cannot say.
+std::string full_path(const std::string& path);
 
 // This process's id, and whether a process of that id runs.
 long process_id();
 bool process_exists(long pid);
-
-// Reads a whole regular file into `out` (cleared first). Fails for
-// anything that is not a regular file, without waiting on pipes.
-Result read_file(const std::string& name, std::string* out);
 
 // Local time, following TZ.
 std::time_t now();

@@ -44,237 +44,293 @@ void fill_status(const struct stat& sb, FileStatus* st) {
 
 Result failure(int error) { return Result{error, error_text(error)}; }
 
-FileStatus file_status(const std::string& name) {
-  FileStatus st;
-  struct stat sb;
-  if (::stat(name.c_str(), &sb) == 0) fill_status(sb, &st);
-  return st;
-}
+namespace {
 
-bool entry_exists(const std::string& name) {
-  struct stat sb;
-  return ::lstat(name.c_str(), &sb) == 0;
-}
+class PosixOutputFile final : public OutputFile {
+ public:
+  PosixOutputFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  ~PosixOutputFile() override { close(); }
 
-Result get_cwd(std::string* dir) {
-  std::string buf(256, '\0');
-  for (;;) {
-    if (::getcwd(buf.data(), buf.size()) != nullptr) {
-      buf.resize(std::strlen(buf.c_str()));
-      *dir = buf;
-      return Result::done();
+  Result write(std::string_view bytes) override {
+    if (fd_ < 0) return failure(EBADF);
+    while (!bytes.empty()) {
+      if (int err = fault::before_change()) return failure(err);
+      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      fault::after_change();
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return last_error();
+      if (n == 0) return failure(EIO);
+      bytes.remove_prefix(static_cast<size_t>(n));
+      size_ += static_cast<uint64_t>(n);
     }
-    if (errno != ERANGE || buf.size() > (1u << 20)) return last_error();
-    buf.resize(buf.size() * 2);
-  }
-}
-
-Result change_dir(const std::string& dir) { return check(::chdir(dir.c_str())); }
-
-SavedDirectory::~SavedDirectory() {
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
-}
-
-Result SavedDirectory::save() {
-#ifdef O_PATH
-  int fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-#else
-  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-#endif
-  if (fd < 0) return last_error();
-  handle_ = fd;
-  return Result::done();
-}
-
-Result SavedDirectory::restore() const {
-  if (handle_ < 0) return failure(EBADF);
-  return check(::fchdir(static_cast<int>(handle_)));
-}
-
-Result rename_no_replace(const std::string& from, const std::string& to) {
-  if (int err = fault::before_change()) return failure(err);
-  fault::Scope after;
-#ifdef SYS_renameat2
-  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
     return Result::done();
-  if (errno != ENOSYS && errno != EINVAL) return last_error();
-#endif
-  // File systems without renameat2: link fails when the target exists.
-  if (::link(from.c_str(), to.c_str()) != 0) return last_error();
-  if (::unlink(from.c_str()) != 0) {
-    Result r = last_error();
-    ::unlink(to.c_str());
+  }
+
+  Result write_at(uint64_t offset, std::string_view bytes) override {
+    if (fd_ < 0) return failure(EBADF);
+    while (!bytes.empty()) {
+      if (int err = fault::before_change()) return failure(err);
+      ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      fault::after_change();
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return last_error();
+      if (n == 0) return failure(EIO);
+      bytes.remove_prefix(static_cast<size_t>(n));
+      offset += static_cast<uint64_t>(n);
+    }
+    return Result::done();
+  }
+
+  Result truncate(uint64_t size) override {
+    if (fd_ < 0) return failure(EBADF);
+    if (int err = fault::before_change()) return failure(err);
+    int rc = ::ftruncate(fd_, static_cast<off_t>(size));
+    fault::after_change();
+    if (rc != 0) return last_error();
+    // The descriptor appends: later writes go to the new end.
+    if (::lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) return last_error();
+    size_ = size;
+    return Result::done();
+  }
+
+  Result close() override {
+    if (fd_ < 0) return Result::done();
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return check(rc);
+  }
+
+  bool is_open() const override { return fd_ >= 0; }
+  uint64_t size() const override { return size_; }
+
+ private:
+  int fd_;
+  uint64_t size_;
+};
+
+// A directory held by its descriptor: every name is looked up in it,
+// whatever the working directory is, and wherever the directory is moved.
+class PosixDirectory final : public Directory {
+ public:
+  PosixDirectory(int fd, DirectoryId id) : fd_(fd), id_(id) {}
+  ~PosixDirectory() override { ::close(fd_); }
+
+  DirectoryId id() const override { return id_; }
+
+  Result usable() override {
+    struct stat sb;
+    if (::fstat(fd_, &sb) != 0) return last_error();
+    if (sb.st_nlink == 0) return failure(ENOENT);  // removed
+    // Listing it and looking names up in it take read and search rights.
+    int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return last_error();
+    ::close(fd);
+    return Result::done();
+  }
+
+  FileStatus status(const std::string& name) override {
+    FileStatus st;
+    struct stat sb;
+    if (::fstatat(fd_, name.c_str(), &sb, 0) == 0) fill_status(sb, &st);
+    return st;
+  }
+
+  bool exists(const std::string& name) override {
+    struct stat sb;
+    return ::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
+  Result open_input(const std::string& name, InputFile* file, FileStatus* status,
+                    ReadBuffer* buffer) override {
+    file->close();
+    *status = FileStatus{};
+    // Non-blocking, so that a pipe put in a file's place never hangs the run.
+    int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return last_error();
+    struct stat sb;
+    if (::fstat(fd, &sb) != 0) {
+      Result r = last_error();
+      ::close(fd);
+      return r;
+    }
+    fill_status(sb, status);
+    if (!S_ISREG(sb.st_mode)) {
+      ::close(fd);
+      return failure(EISDIR);
+    }
+    return file->adopt(fd, static_cast<size_t>(sb.st_size), buffer);
+  }
+
+  Result read_file(const std::string& name, std::string* out) override {
+    out->clear();
+    int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return last_error();
+    struct stat sb;
+    Result r = ::fstat(fd, &sb) != 0 ? last_error()
+               : S_ISREG(sb.st_mode) ? Result::done()
+                                     : failure(EISDIR);
+    if (!r.ok()) {
+      ::close(fd);
+      return r;
+    }
+    out->reserve(static_cast<size_t>(sb.st_size));
+    char buf[16384];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        Result r = last_error();
+        ::close(fd);
+        return r;
+      }
+      if (n == 0) break;
+      out->append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return Result::done();
+  }
+
+  Result create_new(const std::string& name, std::unique_ptr<OutputFile>* file) override {
+    file->reset();
+    if (int err = fault::before_change()) return failure(err);
+    int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    Result r = fd < 0 ? last_error() : Result::done();
+    fault::after_change();
+    if (r.ok()) *file = std::make_unique<PosixOutputFile>(fd, 0);
     return r;
   }
-  return Result::done();
-}
 
-Result rename_replace(const std::string& from, const std::string& to) {
-  if (int err = fault::before_change()) return failure(err);
-  fault::Scope after;
-  return check(::rename(from.c_str(), to.c_str()));
-}
-
-Result remove_file(const std::string& name) {
-  if (int err = fault::before_change()) return failure(err);
-  fault::Scope after;
-  return check(::unlink(name.c_str()));
-}
-
-Result set_writable(const std::string& name, bool writable) {
-  struct stat sb;
-  if (::stat(name.c_str(), &sb) != 0) return last_error();
-  mode_t mode = sb.st_mode & 07777;
-  mode = writable ? (mode | S_IWUSR) : (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
-  return check(::chmod(name.c_str(), mode));
-}
-
-Result set_modified_time(const std::string& name, std::time_t when) {
-  struct timespec times[2];
-  times[0].tv_sec = when;
-  times[0].tv_nsec = 0;
-  times[1] = times[0];
-  if (int err = fault::before_change()) return failure(err);
-  fault::Scope after;
-  return check(::utimensat(AT_FDCWD, name.c_str(), times, 0));
-}
-
-OutputFile::~OutputFile() { close(); }
-
-Result OutputFile::create_new(const std::string& name) {
-  close();
-  if (int err = fault::before_change()) return failure(err);
-  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  fault::after_change();
-  if (fd < 0) return last_error();
-  handle_ = fd;
-  size_ = 0;
-  return Result::done();
-}
-
-Result OutputFile::open_existing(const std::string& name) {
-  close();
-  int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (fd < 0) return last_error();
-  struct stat sb;
-  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || (sb.st_mode & 0222) == 0) {
-    ::close(fd);
-    return failure(EACCES);
+  Result open_existing(const std::string& name, std::unique_ptr<OutputFile>* file) override {
+    file->reset();
+    int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return last_error();
+    struct stat sb;
+    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || (sb.st_mode & 0222) == 0) {
+      ::close(fd);
+      return failure(EACCES);
+    }
+    *file = std::make_unique<PosixOutputFile>(fd, static_cast<uint64_t>(sb.st_size));
+    return Result::done();
   }
-  handle_ = fd;
-  size_ = static_cast<uint64_t>(sb.st_size);
-  return Result::done();
-}
 
-Result OutputFile::write_at(uint64_t offset, std::string_view bytes) {
-  if (handle_ < 0) return failure(EBADF);
-  while (!bytes.empty()) {
+  Result rename_no_replace(const std::string& from, const std::string& to) override {
     if (int err = fault::before_change()) return failure(err);
-    ssize_t n =
-        ::pwrite(static_cast<int>(handle_), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-    fault::after_change();
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return last_error();
-    if (n == 0) return failure(EIO);
-    bytes.remove_prefix(static_cast<size_t>(n));
-    offset += static_cast<uint64_t>(n);
+    fault::Scope after;
+#ifdef SYS_renameat2
+    if (::syscall(SYS_renameat2, fd_, from.c_str(), fd_, to.c_str(), RENAME_NOREPLACE) == 0)
+      return Result::done();
+    if (errno != ENOSYS && errno != EINVAL) return last_error();
+#endif
+    // File systems without renameat2: link fails when the target exists.
+    if (::linkat(fd_, from.c_str(), fd_, to.c_str(), 0) != 0) return last_error();
+    if (::unlinkat(fd_, from.c_str(), 0) != 0) {
+      Result r = last_error();
+      ::unlinkat(fd_, to.c_str(), 0);
+      return r;
+    }
+    return Result::done();
   }
-  return Result::done();
-}
 
-Result OutputFile::write(std::string_view bytes) {
-  if (handle_ < 0) return failure(EBADF);
-  while (!bytes.empty()) {
+  Result rename_replace(const std::string& from, const std::string& to) override {
     if (int err = fault::before_change()) return failure(err);
-    ssize_t n = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
-    fault::after_change();
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return last_error();
-    if (n == 0) return failure(EIO);
-    bytes.remove_prefix(static_cast<size_t>(n));
-    size_ += static_cast<uint64_t>(n);
+    fault::Scope after;
+    return check(::renameat(fd_, from.c_str(), fd_, to.c_str()));
   }
-  return Result::done();
-}
 
-Result OutputFile::truncate(uint64_t size) {
-  if (handle_ < 0) return failure(EBADF);
-  if (int err = fault::before_change()) return failure(err);
-  int rc = ::ftruncate(static_cast<int>(handle_), static_cast<off_t>(size));
-  fault::after_change();
-  if (rc != 0) return last_error();
-  // The descriptor appends: later writes go to the new end.
-  if (::lseek(static_cast<int>(handle_), static_cast<off_t>(size), SEEK_SET) < 0)
-    return last_error();
-  size_ = size;
-  return Result::done();
-}
+  Result remove_file(const std::string& name) override {
+    if (int err = fault::before_change()) return failure(err);
+    fault::Scope after;
+    return check(::unlinkat(fd_, name.c_str(), 0));
+  }
 
-Result copy_permissions(const std::string& model, const std::string& target) {
-  struct stat sb;
-  if (::stat(model.c_str(), &sb) != 0) return last_error();
-  if (::chmod(target.c_str(), sb.st_mode & 07777) != 0) return last_error();
-  if (::geteuid() == 0 && ::chown(target.c_str(), sb.st_uid, sb.st_gid) != 0) return last_error();
-  return Result::done();
-}
+  Result set_writable(const std::string& name, bool writable) override {
+    struct stat sb;
+    if (::fstatat(fd_, name.c_str(), &sb, 0) != 0) return last_error();
+    mode_t mode = sb.st_mode & 07777;
+    mode = writable ? (mode | S_IWUSR) : (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+    return check(::fchmodat(fd_, name.c_str(), mode, 0));
+  }
 
-bool has_no_write_bits(const std::string& name) {
-  struct stat sb;
-  return ::stat(name.c_str(), &sb) == 0 && (sb.st_mode & 0222) == 0;
-}
+  Result set_modified_time(const std::string& name, std::time_t when) override {
+    struct timespec times[2];
+    times[0].tv_sec = when;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (int err = fault::before_change()) return failure(err);
+    fault::Scope after;
+    return check(::utimensat(fd_, name.c_str(), times, 0));
+  }
 
-std::vector<std::string> names_with_prefix(const std::string& prefix) {
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(".")) {
+  Result copy_permissions(const std::string& model, const std::string& target) override {
+    struct stat sb;
+    if (::fstatat(fd_, model.c_str(), &sb, 0) != 0) return last_error();
+    if (::fchmodat(fd_, target.c_str(), sb.st_mode & 07777, 0) != 0) return last_error();
+    if (::geteuid() == 0 && ::fchownat(fd_, target.c_str(), sb.st_uid, sb.st_gid, 0) != 0)
+      return last_error();
+    return Result::done();
+  }
+
+  bool has_no_write_bits(const std::string& name) override {
+    struct stat sb;
+    return ::fstatat(fd_, name.c_str(), &sb, 0) == 0 && (sb.st_mode & 0222) == 0;
+  }
+
+  std::vector<std::string> names_with_prefix(const std::string& prefix) override {
+    std::vector<std::string> names;
+    // A listing of its own: a duplicate of the descriptor would share (and
+    // move) the directory's read position.
+    int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return names;
+    DIR* d = ::fdopendir(fd);
+    if (d == nullptr) {
+      ::close(fd);
+      return names;
+    }
     while (struct dirent* e = ::readdir(d)) {
       std::string_view entry = e->d_name;
       if (entry.size() > prefix.size() && entry.compare(0, prefix.size(), prefix) == 0)
         names.emplace_back(entry);
     }
     ::closedir(d);
+    return names;
   }
-  return names;
+
+ private:
+  int fd_;
+  DirectoryId id_;
+};
+
+}  // namespace
+
+Result open_directory(const std::string& path, std::unique_ptr<Directory>* out) {
+  out->reset();
+  int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return last_error();
+  struct stat sb;
+  if (::fstat(fd, &sb) != 0) {
+    Result r = last_error();
+    ::close(fd);
+    return r;
+  }
+  DirectoryId id{static_cast<uint64_t>(sb.st_dev), static_cast<uint64_t>(sb.st_ino)};
+  *out = std::make_unique<PosixDirectory>(fd, id);
+  return Result::done();
+}
+
+std::string full_path(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char buf[4096];
+  if (::getcwd(buf, sizeof buf) == nullptr) return path;
+  std::string whole(buf);
+  if (path.empty()) return whole;
+  if (whole.back() != '/') whole += '/';
+  return whole + path;
 }
 
 long process_id() { return static_cast<long>(::getpid()); }
 
 bool process_exists(long pid) {
   return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-}
-
-Result OutputFile::close() {
-  if (handle_ < 0) return Result::done();
-  int rc = ::close(static_cast<int>(handle_));
-  handle_ = -1;
-  return check(rc);
-}
-
-Result read_file(const std::string& name, std::string* out) {
-  out->clear();
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return last_error();
-  struct stat sb;
-  bool stated = ::fstat(fd, &sb) == 0;
-  if (!stated || !S_ISREG(sb.st_mode)) {
-    Result r = stated ? failure(EISDIR) : last_error();
-    ::close(fd);
-    return r;
-  }
-  out->reserve(static_cast<size_t>(sb.st_size));
-  char buf[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Result r = last_error();
-      ::close(fd);
-      return r;
-    }
-    if (n == 0) break;
-    out->append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return Result::done();
 }
 
 std::time_t now() { return std::time(nullptr); }
@@ -399,24 +455,9 @@ void on_bus_error(int, siginfo_t* info, void*) {
 
 InputFile::~InputFile() { close(); }
 
-Result InputFile::open(const std::string& name, FileStatus* status, ReadBuffer* buffer) {
+Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
   close();
-  *status = FileStatus{};
-  // Non-blocking, so that a pipe put in a file's place never hangs the run.
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return last_error();
-  struct stat sb;
-  if (::fstat(fd, &sb) != 0) {
-    Result r = last_error();
-    ::close(fd);
-    return r;
-  }
-  fill_status(sb, status);
-  if (!S_ISREG(sb.st_mode)) {
-    ::close(fd);
-    return failure(EISDIR);
-  }
-  size_t size = static_cast<size_t>(sb.st_size);
+  int fd = static_cast<int>(handle);
   if (size >= MAP_THRESHOLD) {
     // MAP_POPULATE: the pages are entered in one go, not fault by fault.
     void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);

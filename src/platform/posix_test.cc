@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,29 +17,31 @@
 
 namespace {
 
+// A scratch directory, opened as the program opens its directories; the
+// test reaches its files by their full paths.
 class InScratchDir : public ::testing::Test {
  protected:
   void SetUp() override {
     char templ[] = "/tmp/platform-test-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
-    ASSERT_TRUE(start_.save().ok());
-    ASSERT_TRUE(platform::change_dir(dir_).ok());
+    ASSERT_TRUE(platform::open_directory(dir_, &files_).ok());
   }
   void TearDown() override {
-    start_.restore();
+    files_.reset();
     std::filesystem::remove_all(dir_);
   }
-  static void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
   }
-  static std::string read(const std::string& name) {
-    std::ifstream f(name, std::ios::binary);
+  std::string read(const std::string& name) const {
+    std::ifstream f(path(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
 
   std::string dir_;
-  platform::SavedDirectory start_;
+  std::unique_ptr<platform::Directory> files_;
 };
 
 }  // namespace
@@ -46,14 +49,14 @@ class InScratchDir : public ::testing::Test {
 TEST_F(InScratchDir, RenameNeverReplacesAnExistingFile) {
   write("old", "picture");
   write("taken", "someone else's");
-  platform::Result r = platform::rename_no_replace("old", "taken");
+  platform::Result r = files_->rename_no_replace("old", "taken");
   EXPECT_TRUE(platform::is_exists_error(r));
   EXPECT_EQ(r.text, std::strerror(EEXIST));
   EXPECT_EQ(read("old"), "picture");
   EXPECT_EQ(read("taken"), "someone else's");
 
-  EXPECT_TRUE(platform::rename_no_replace("old", "new").ok());
-  EXPECT_FALSE(platform::entry_exists("old"));
+  EXPECT_TRUE(files_->rename_no_replace("old", "new").ok());
+  EXPECT_FALSE(files_->exists("old"));
   EXPECT_EQ(read("new"), "picture");
 }
 
@@ -63,19 +66,19 @@ TEST_F(InScratchDir, InputFileSeesTheWholeFile) {
   platform::ReadBuffer buffer;
   platform::InputFile file;
   platform::FileStatus st;
-  EXPECT_FALSE(file.open("missing", &st, &buffer).ok());
+  EXPECT_FALSE(file.open(*files_, "missing", &st, &buffer).ok());
   EXPECT_FALSE(st.exists);
-  ASSERT_TRUE(file.open("empty", &st, &buffer).ok());
+  ASSERT_TRUE(file.open(*files_, "empty", &st, &buffer).ok());
   EXPECT_EQ(file.size(), 0u);
-  ASSERT_TRUE(file.open("data", &st, &buffer).ok());
+  ASSERT_TRUE(file.open(*files_, "data", &st, &buffer).ok());
   ASSERT_EQ(file.size(), 10u);
   EXPECT_EQ(st.size, 10);
   EXPECT_TRUE(st.regular);
   EXPECT_EQ(file.data()[9], '9');
-  std::filesystem::create_directory("sub");
-  EXPECT_FALSE(file.open("sub", &st, &buffer).ok());
-  ASSERT_EQ(mkfifo("pipe", 0600), 0);
-  EXPECT_FALSE(file.open("pipe", &st, &buffer).ok());  // refused at once, not waited on
+  std::filesystem::create_directory(path("sub"));
+  EXPECT_FALSE(file.open(*files_, "sub", &st, &buffer).ok());
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(file.open(*files_, "pipe", &st, &buffer).ok());  // refused at once, not waited on
 }
 
 // Bytes that tell every position apart, so that a stale byte shows.
@@ -99,7 +102,7 @@ TEST_F(InScratchDir, InputFileSmallReadLargeMappedInAnyOrder) {
   for (const Case& c : cases) {
     platform::InputFile file;
     platform::FileStatus st;
-    ASSERT_TRUE(file.open(c.name, &st, &buffer).ok()) << c.name;
+    ASSERT_TRUE(file.open(*files_, c.name, &st, &buffer).ok()) << c.name;
     std::string seen;
     int calls = 0;
     file.read([&](const unsigned char* data, size_t size) {
@@ -121,12 +124,12 @@ TEST_F(InScratchDir, MappedFileCutShortWhileReadIsReadAgainAsItNowIs) {
   platform::ReadBuffer buffer;
   platform::InputFile file;
   platform::FileStatus st;
-  ASSERT_TRUE(file.open("shrinks", &st, &buffer).ok());
+  ASSERT_TRUE(file.open(*files_, "shrinks", &st, &buffer).ok());
   std::vector<size_t> sizes;
   std::string last;
   file.read([&](const unsigned char* data, size_t n) {
     sizes.push_back(n);
-    if (sizes.size() == 1) std::filesystem::resize_file("shrinks", kept);
+    if (sizes.size() == 1) std::filesystem::resize_file(path("shrinks"), kept);
     // Touches every byte, those past the new end too on the first pass.
     std::string seen(reinterpret_cast<const char*>(data), n);
     last = seen;
@@ -138,28 +141,60 @@ TEST_F(InScratchDir, MappedFileCutShortWhileReadIsReadAgainAsItNowIs) {
 
 TEST_F(InScratchDir, OutputFileIsCreatedOnlyWhenNew) {
   write("taken", "keep");
-  platform::OutputFile file;
-  EXPECT_TRUE(platform::is_exists_error(file.create_new("taken")));
+  std::unique_ptr<platform::OutputFile> file;
+  EXPECT_TRUE(platform::is_exists_error(files_->create_new("taken", &file)));
+  EXPECT_EQ(file, nullptr);
   EXPECT_EQ(read("taken"), "keep");
-  ASSERT_TRUE(file.create_new("new").ok());
-  EXPECT_TRUE(file.write("abc").ok());
-  EXPECT_TRUE(file.close().ok());
+  ASSERT_TRUE(files_->create_new("new", &file).ok());
+  EXPECT_TRUE(file->write("abc").ok());
+  EXPECT_TRUE(file->close().ok());
   EXPECT_EQ(read("new"), "abc");
   std::string bytes;
-  EXPECT_TRUE(platform::read_file("new", &bytes).ok());
+  EXPECT_TRUE(files_->read_file("new", &bytes).ok());
   EXPECT_EQ(bytes, "abc");
-  EXPECT_FALSE(platform::read_file("missing", &bytes).ok());
+  EXPECT_FALSE(files_->read_file("missing", &bytes).ok());
 }
 
-TEST_F(InScratchDir, ReturnsToTheSavedDirectory) {
-  platform::SavedDirectory here;
-  ASSERT_TRUE(here.save().ok());
-  std::filesystem::create_directories("a/b");
-  ASSERT_TRUE(platform::change_dir("a/b").ok());
-  std::filesystem::remove_all(std::filesystem::current_path().parent_path().parent_path() / "a");
-  // The directory left behind is gone; the saved one is still reachable.
-  ASSERT_TRUE(here.restore().ok());
-  std::string cwd;
-  ASSERT_TRUE(platform::get_cwd(&cwd).ok());
-  EXPECT_EQ(std::filesystem::path(cwd), std::filesystem::canonical(dir_));
+TEST_F(InScratchDir, ADirectoryIsItsIdentityNotItsSpelling) {
+  std::filesystem::create_directories(path("sub"));
+  std::filesystem::create_directories(path("other"));
+  std::unique_ptr<platform::Directory> sub, again, other;
+  ASSERT_TRUE(platform::open_directory(path("sub"), &sub).ok());
+  for (const char* spelling : {"sub/", "./sub", "other/../sub", "sub//"}) {
+    ASSERT_TRUE(platform::open_directory(path(spelling), &again).ok()) << spelling;
+    EXPECT_TRUE(again->id() == sub->id()) << spelling;
+  }
+  ASSERT_TRUE(platform::open_directory(path("other"), &other).ok());
+  EXPECT_FALSE(other->id() == sub->id());
+  write("file", "x");
+  platform::Result r = platform::open_directory(path("file"), &other);
+  EXPECT_EQ(r.error, ENOTDIR);
+  EXPECT_EQ(other, nullptr);
+  r = platform::open_directory(path("missing"), &other);
+  EXPECT_EQ(r.error, ENOENT);
+  EXPECT_EQ(r.text, std::strerror(ENOENT));
+}
+
+TEST_F(InScratchDir, NamesAreFoundInTheDirectoryWhereverItMoves) {
+  std::filesystem::create_directories(path("a/b"));
+  std::unique_ptr<platform::Directory> b;
+  ASSERT_TRUE(platform::open_directory(path("a/b"), &b).ok());
+  std::filesystem::rename(path("a"), path("moved"));
+  std::unique_ptr<platform::OutputFile> file;
+  ASSERT_TRUE(b->create_new("x", &file).ok());
+  EXPECT_TRUE(file->write("12345").ok());
+  EXPECT_TRUE(b->rename_replace("x", "yy").ok());
+  EXPECT_EQ(read("moved/b/yy"), "12345");
+  EXPECT_EQ(b->status("yy").size, 5);
+  EXPECT_TRUE(b->usable().ok());
+  EXPECT_EQ(b->names_with_prefix("y"), std::vector<std::string>{"yy"});
+  EXPECT_TRUE(b->remove_file("yy").ok());
+  EXPECT_FALSE(b->exists("yy"));
+
+  // Removed, the directory is no longer usable, and says why.
+  std::filesystem::remove_all(path("moved"));
+  platform::Result r = b->usable();
+  EXPECT_EQ(r.error, ENOENT);
+  EXPECT_EQ(r.text, std::strerror(ENOENT));
+  EXPECT_FALSE(b->create_new("z", &file).ok());
 }

@@ -97,6 +97,13 @@ bool set_file_time(const std::string& path, std::time_t when) {
 FileLock::FileLock(const std::string&) {}
 FileLock::~FileLock() = default;
 
+bool exists(const std::string& path) {
+  struct stat sb;
+  return lstat(path.c_str(), &sb) == 0;
+}
+
+bool make_fifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+
 bool make_directory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
 std::vector<std::string> list_dir(const std::string& dir) {

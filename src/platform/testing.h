@@ -63,6 +63,13 @@ class FileLock {
   void* handle_ = nullptr;
 };
 
+// True when an entry of that path exists (also a dangling link).
+bool exists(const std::string& path);
+
+// Creates a named pipe; false where the system has none to offer (Windows
+// has no named pipes in the file system).
+bool make_fifo(const std::string& path);
+
 // Creates one directory, its name taken as the system's bytes.
 bool make_directory(const std::string& path);
 

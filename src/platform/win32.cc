@@ -81,8 +81,6 @@ Result last_error() { return system_failure(GetLastError()); }
 
 Result check(BOOL ok) { return ok ? Result::done() : last_error(); }
 
-HANDLE as_handle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
-
 std::time_t to_time(const FILETIME& ft) {
   int64_t ticks = (static_cast<int64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
   return static_cast<std::time_t>(ticks / TICKS_PER_SECOND - EPOCH_DIFFERENCE);
@@ -112,22 +110,47 @@ std::string_view file_part(std::string_view name, Encoding encoding) {
   return name.substr(drive_length(name));
 }
 
-// Opens an existing file for reading; a device name is refused before the
-// system sees it (opening CON would wait for the keyboard), and so is
-// anything that is not a file on a disk.
-Result open_regular(const std::string& name, HANDLE* out, BY_HANDLE_FILE_INFORMATION* info) {
-  *out = INVALID_HANDLE_VALUE;
-  if (is_device_name(file_part(name, name_encoding()))) return system_failure(ERROR_FILE_NOT_FOUND);
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return last_error();
-  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, info)) {
-    CloseHandle(h);
-    return system_failure(ERROR_FILE_NOT_FOUND);
-  }
-  *out = h;
-  return Result::done();
+// Bytes in the active code page as UTF-16, the way the "A" calls read them.
+std::wstring widen(std::string_view bytes) {
+  if (bytes.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0)
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
+  return wide;
+}
+
+// UTF-16 as bytes in the active code page, as the "A" calls give names.
+std::string narrow(std::wstring_view wide) {
+  if (wide.empty()) return std::string();
+  int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0)
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n,
+                        nullptr, nullptr);
+  return bytes;
+}
+
+// The whole path of `path` made by the rules of the "A" calls (the current
+// directory of a drive, "." and "..", "/" for "\\", dots and blanks at the
+// end of a name dropped), without their limit of MAX_PATH; the wide calls
+// take it with "\\?\" in front. A device path ("\\.\NUL") stays one.
+bool whole_path(const std::wstring& path, std::wstring* out) {
+  DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return false;
+  std::wstring buf(n, L'\0');
+  n = GetFullPathNameW(path.c_str(), n, buf.data(), nullptr);
+  if (n == 0 || n >= buf.size()) return false;
+  buf.resize(n);
+  *out = buf;
+  return true;
+}
+
+std::wstring long_form(const std::wstring& whole) {
+  if (whole.rfind(L"\\\\?\\", 0) == 0 || whole.rfind(L"\\\\.\\", 0) == 0) return whole;
+  if (whole.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + whole.substr(2);
+  return L"\\\\?\\" + whole;
 }
 
 bool is_console(HANDLE h) {
@@ -139,214 +162,328 @@ bool is_console(HANDLE h) {
 
 Result failure(int error) { return Result{error, error_text(error)}; }
 
-FileStatus file_status(const std::string& name) {
-  FileStatus st;
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!is_device_name(file_part(name, name_encoding())) &&
-      GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data))
-    fill_status(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow, data.ftLastWriteTime,
-                &st);
-  return st;
-}
+namespace {
 
-bool entry_exists(const std::string& name) {
-  return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+class Win32OutputFile final : public OutputFile {
+ public:
+  Win32OutputFile(HANDLE h, uint64_t size) : handle_(h), size_(size) {}
+  ~Win32OutputFile() override { close(); }
 
-Result get_cwd(std::string* dir) {
-  DWORD n = GetCurrentDirectoryA(0, nullptr);
-  if (n == 0) return last_error();
-  std::string buf(n, '\0');
-  n = GetCurrentDirectoryA(static_cast<DWORD>(buf.size()), buf.data());
-  if (n == 0 || n >= buf.size()) return last_error();
-  buf.resize(n);
-  *dir = buf;
-  return Result::done();
-}
+  Result write(std::string_view bytes) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return failure(EBADF);
+    while (!bytes.empty()) {
+      if (int err = fault::before_change()) return failure(err);
+      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+      DWORD written = 0;
+      BOOL ok = WriteFile(handle_, bytes.data(), chunk, &written, nullptr);
+      Result r = ok ? Result::done() : last_error();
+      fault::after_change();
+      if (!r.ok()) return r;
+      if (written == 0) return failure(EIO);
+      bytes.remove_prefix(written);
+      size_ += written;
+    }
+    return Result::done();
+  }
 
-Result change_dir(const std::string& dir) { return check(SetCurrentDirectoryA(dir.c_str())); }
+  Result write_at(uint64_t offset, std::string_view bytes) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return failure(EBADF);
+    while (!bytes.empty()) {
+      if (int err = fault::before_change()) return failure(err);
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset);
+      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+      DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+      DWORD written = 0;
+      BOOL ok = WriteFile(handle_, bytes.data(), chunk, &written, &at);
+      Result r = ok ? Result::done() : last_error();
+      fault::after_change();
+      if (!r.ok()) return r;
+      if (written == 0) return failure(EIO);
+      bytes.remove_prefix(written);
+      offset += written;
+    }
+    // Written at an offset, the file pointer moved: put it back at the end
+    // of what write() wrote.
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size_);
+    if (!SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN)) return last_error();
+    return Result::done();
+  }
 
-SavedDirectory::~SavedDirectory() = default;
+  Result truncate(uint64_t size) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return failure(EBADF);
+    if (int err = fault::before_change()) return failure(err);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(size);
+    BOOL ok = SetFilePointerEx(handle_, at, nullptr, FILE_BEGIN) && SetEndOfFile(handle_);
+    Result r = ok ? Result::done() : last_error();
+    fault::after_change();
+    if (r.ok()) size_ = size;
+    return r;
+  }
 
-Result SavedDirectory::save() {
-  Result r = get_cwd(&path_);
-  handle_ = r.ok() ? 0 : -1;
-  return r;
-}
+  Result close() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return Result::done();
+    BOOL ok = CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    return check(ok);
+  }
 
-Result SavedDirectory::restore() const {
-  if (handle_ < 0) return failure(EBADF);
-  return change_dir(path_);
-}
+  bool is_open() const override { return handle_ != INVALID_HANDLE_VALUE; }
+  uint64_t size() const override { return size_; }
 
-Result rename_no_replace(const std::string& from, const std::string& to) {
-  // Without MOVEFILE_REPLACE_EXISTING the system refuses a taken name, but
-  // for the file's own name (or another spelling of it), where it renames
-  // the file onto itself: that name is taken too.
-  if (GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES)
-    return system_failure(ERROR_ALREADY_EXISTS);
-  if (int err = fault::before_change()) return failure(err);
-  fault::Scope after;
-  return check(MoveFileExA(from.c_str(), to.c_str(), 0));
-}
+ private:
+  HANDLE handle_;
+  uint64_t size_;
+};
 
-Result rename_replace(const std::string& from, const std::string& to) {
-  if (int err = fault::before_change()) return failure(err);
-  fault::Scope after;
-  return check(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING));
-}
+// A directory known by its whole path, each name looked up under it with
+// the wide calls, and held open by a handle that gives its identity.
+class Win32Directory final : public Directory {
+ public:
+  Win32Directory(std::wstring whole, HANDLE handle, DirectoryId id)
+      : whole_(std::move(whole)), handle_(handle), id_(id) {}
+  ~Win32Directory() override { CloseHandle(handle_); }
 
-Result remove_file(const std::string& name) {
-  if (int err = fault::before_change()) return failure(err);
-  fault::Scope after;
-  return check(DeleteFileA(name.c_str()));
-}
+  DirectoryId id() const override { return id_; }
 
-Result set_writable(const std::string& name, bool writable) {
-  DWORD attributes = GetFileAttributesA(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
-  attributes =
-      writable ? (attributes & ~FILE_ATTRIBUTE_READONLY) : (attributes | FILE_ATTRIBUTE_READONLY);
-  if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
-  return check(SetFileAttributesA(name.c_str(), attributes));
-}
+  Result usable() override {
+    DWORD attributes = GetFileAttributesW(long_form(whole_).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return system_failure(ERROR_DIRECTORY);
+    return Result::done();
+  }
 
-Result set_modified_time(const std::string& name, std::time_t when) {
-  // The DOS date and time keep even seconds only.
-  when -= ((when % 2) + 2) % 2;
-  HANDLE h = CreateFileA(name.c_str(), FILE_WRITE_ATTRIBUTES,
+  FileStatus status(const std::string& name) override {
+    FileStatus st;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!is_device_name(file_part(name, name_encoding())) &&
+        GetFileAttributesExW(at(name).c_str(), GetFileExInfoStandard, &data))
+      fill_status(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow,
+                  data.ftLastWriteTime, &st);
+    return st;
+  }
+
+  bool exists(const std::string& name) override {
+    return GetFileAttributesW(at(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  Result open_input(const std::string& name, InputFile* file, FileStatus* status,
+                    ReadBuffer* buffer) override {
+    file->close();
+    *status = FileStatus{};
+    HANDLE h;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (Result r = open_regular(name, &h, &info); !r.ok()) return r;
+    fill_status(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime,
+                status);
+    if (!status->regular) {
+      CloseHandle(h);
+      return failure(EISDIR);
+    }
+    return file->adopt(reinterpret_cast<intptr_t>(h), static_cast<size_t>(status->size), buffer);
+  }
+
+  Result read_file(const std::string& name, std::string* out) override {
+    out->clear();
+    HANDLE h;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (Result r = open_regular(name, &h, &info); !r.ok()) return r;
+    Result r;
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) r = failure(EISDIR);
+    char buf[16384];
+    while (r.ok()) {
+      DWORD n = 0;
+      if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
+        r = last_error();
+        break;
+      }
+      if (n == 0) break;
+      out->append(buf, n);
+    }
+    CloseHandle(h);
+    return r;
+  }
+
+  Result create_new(const std::string& name, std::unique_ptr<OutputFile>* file) override {
+    file->reset();
+    if (is_device_name(file_part(name, name_encoding())))
+      return system_failure(ERROR_ACCESS_DENIED);
+    if (int err = fault::before_change()) return failure(err);
+    HANDLE h = CreateFileW(at(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    Result r = h == INVALID_HANDLE_VALUE ? last_error() : Result::done();
+    fault::after_change();
+    if (r.ok()) *file = std::make_unique<Win32OutputFile>(h, 0);
+    return r;
+  }
+
+  Result open_existing(const std::string& name, std::unique_ptr<OutputFile>* file) override {
+    file->reset();
+    std::wstring path = at(name);
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+    if (attributes &
+        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
+      return failure(EACCES);
+    if (attributes & FILE_ATTRIBUTE_READONLY) return failure(EACCES);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(h, &size)) {
+      Result r = last_error();
+      CloseHandle(h);
+      return r;
+    }
+    *file = std::make_unique<Win32OutputFile>(h, static_cast<uint64_t>(size.QuadPart));
+    return Result::done();
+  }
+
+  Result rename_no_replace(const std::string& from, const std::string& to) override {
+    // Without MOVEFILE_REPLACE_EXISTING the system refuses a taken name, but
+    // for the file's own name (or another spelling of it), where it renames
+    // the file onto itself: that name is taken too.
+    std::wstring target = at(to);
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return system_failure(ERROR_ALREADY_EXISTS);
+    if (int err = fault::before_change()) return failure(err);
+    fault::Scope after;
+    return check(MoveFileExW(at(from).c_str(), target.c_str(), 0));
+  }
+
+  Result rename_replace(const std::string& from, const std::string& to) override {
+    if (int err = fault::before_change()) return failure(err);
+    fault::Scope after;
+    return check(MoveFileExW(at(from).c_str(), at(to).c_str(), MOVEFILE_REPLACE_EXISTING));
+  }
+
+  Result remove_file(const std::string& name) override {
+    if (int err = fault::before_change()) return failure(err);
+    fault::Scope after;
+    return check(DeleteFileW(at(name).c_str()));
+  }
+
+  Result set_writable(const std::string& name, bool writable) override {
+    std::wstring path = at(name);
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+    attributes =
+        writable ? (attributes & ~FILE_ATTRIBUTE_READONLY) : (attributes | FILE_ATTRIBUTE_READONLY);
+    if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
+    return check(SetFileAttributesW(path.c_str(), attributes));
+  }
+
+  Result set_modified_time(const std::string& name, std::time_t when) override {
+    // The DOS date and time keep even seconds only.
+    when -= ((when % 2) + 2) % 2;
+    HANDLE h = CreateFileW(at(name).c_str(), FILE_WRITE_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    FILETIME ft = to_filetime(when);
+    if (int err = fault::before_change()) {
+      CloseHandle(h);
+      return failure(err);
+    }
+    Result r = check(SetFileTime(h, nullptr, &ft, &ft));
+    fault::after_change();
+    CloseHandle(h);
+    return r;
+  }
+
+  Result copy_permissions(const std::string& model, const std::string& target) override {
+    // Windows keeps one such bit: read-only. Owners and access lists of a
+    // replaced file go with the file system's rules for the new one.
+    DWORD attributes = GetFileAttributesW(at(model).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
+    return set_writable(target, (attributes & FILE_ATTRIBUTE_READONLY) == 0);
+  }
+
+  bool has_no_write_bits(const std::string& name) override {
+    DWORD attributes = GetFileAttributesW(at(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  }
+
+  std::vector<std::string> names_with_prefix(const std::string& prefix) override {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(at(prefix + "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+      std::string entry = narrow(found.cFileName);
+      if (entry.size() > prefix.size() && entry.compare(0, prefix.size(), prefix) == 0)
+        names.push_back(std::move(entry));
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return names;
+  }
+
+ private:
+  // The path that the wide calls take for a name in the directory.
+  std::wstring at(const std::string& name) const {
+    std::wstring joined = whole_;
+    if (!joined.empty() && joined.back() != L'\\') joined += L'\\';
+    joined += widen(name);
+    std::wstring whole;
+    return long_form(whole_path(joined, &whole) ? whole : joined);
+  }
+
+  // Opens an existing file for reading; a device name is refused before
+  // the system sees it (opening CON would wait for the keyboard), and so is
+  // anything that is not a file on a disk.
+  Result open_regular(const std::string& name, HANDLE* out, BY_HANDLE_FILE_INFORMATION* info) {
+    *out = INVALID_HANDLE_VALUE;
+    if (is_device_name(file_part(name, name_encoding())))
+      return system_failure(ERROR_FILE_NOT_FOUND);
+    HANDLE h = CreateFileW(at(name).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, info)) {
+      CloseHandle(h);
+      return system_failure(ERROR_FILE_NOT_FOUND);
+    }
+    *out = h;
+    return Result::done();
+  }
+
+  std::wstring whole_;  // without "\\?\"
+  HANDLE handle_;
+  DirectoryId id_;
+};
+
+}  // namespace
+
+Result open_directory(const std::string& path, std::unique_ptr<Directory>* out) {
+  out->reset();
+  std::wstring whole;
+  if (!whole_path(path.empty() ? std::wstring(L".") : widen(path), &whole)) return last_error();
+  HANDLE h = CreateFileW(long_form(whole).c_str(), FILE_READ_ATTRIBUTES,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return last_error();
-  FILETIME ft = to_filetime(when);
-  if (int err = fault::before_change()) {
-    CloseHandle(h);
-    return failure(err);
-  }
-  Result r = check(SetFileTime(h, nullptr, &ft, &ft));
-  fault::after_change();
-  CloseHandle(h);
-  return r;
-}
-
-OutputFile::~OutputFile() { close(); }
-
-Result OutputFile::create_new(const std::string& name) {
-  close();
-  if (is_device_name(file_part(name, name_encoding()))) return system_failure(ERROR_ACCESS_DENIED);
-  if (int err = fault::before_change()) return failure(err);
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  Result r = h == INVALID_HANDLE_VALUE ? last_error() : Result::done();
-  fault::after_change();
-  if (!r.ok()) return r;
-  handle_ = reinterpret_cast<intptr_t>(h);
-  size_ = 0;
-  return Result::done();
-}
-
-Result OutputFile::open_existing(const std::string& name) {
-  close();
-  DWORD attributes = GetFileAttributesA(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
-  if (attributes &
-      (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
-    return failure(EACCES);
-  if (attributes & FILE_ATTRIBUTE_READONLY) return failure(EACCES);
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return last_error();
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(h, &size)) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info)) {
     Result r = last_error();
     CloseHandle(h);
     return r;
   }
-  handle_ = reinterpret_cast<intptr_t>(h);
-  size_ = static_cast<uint64_t>(size.QuadPart);
-  return Result::done();
-}
-
-Result OutputFile::write_at(uint64_t offset, std::string_view bytes) {
-  if (handle_ == -1) return failure(EBADF);
-  while (!bytes.empty()) {
-    if (int err = fault::before_change()) return failure(err);
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    BOOL ok = WriteFile(as_handle(handle_), bytes.data(), chunk, &written, &at);
-    Result r = ok ? Result::done() : last_error();
-    fault::after_change();
-    if (!r.ok()) return r;
-    if (written == 0) return failure(EIO);
-    bytes.remove_prefix(written);
-    offset += written;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    CloseHandle(h);
+    return system_failure(ERROR_DIRECTORY);
   }
-  // Written at an offset, the file pointer moved: put it back at the end
-  // of what write() wrote.
-  LARGE_INTEGER end;
-  end.QuadPart = static_cast<LONGLONG>(size_);
-  if (!SetFilePointerEx(as_handle(handle_), end, nullptr, FILE_BEGIN)) return last_error();
+  DirectoryId id{info.dwVolumeSerialNumber,
+                 (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  *out = std::make_unique<Win32Directory>(std::move(whole), h, id);
   return Result::done();
 }
 
-Result OutputFile::truncate(uint64_t size) {
-  if (handle_ == -1) return failure(EBADF);
-  if (int err = fault::before_change()) return failure(err);
-  LARGE_INTEGER at;
-  at.QuadPart = static_cast<LONGLONG>(size);
-  BOOL ok = SetFilePointerEx(as_handle(handle_), at, nullptr, FILE_BEGIN) &&
-            SetEndOfFile(as_handle(handle_));
-  Result r = ok ? Result::done() : last_error();
-  fault::after_change();
-  if (r.ok()) size_ = size;
-  return r;
-}
-
-Result OutputFile::write(std::string_view bytes) {
-  if (handle_ == -1) return failure(EBADF);
-  while (!bytes.empty()) {
-    if (int err = fault::before_change()) return failure(err);
-    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    BOOL ok = WriteFile(as_handle(handle_), bytes.data(), chunk, &written, nullptr);
-    Result r = ok ? Result::done() : last_error();
-    fault::after_change();
-    if (!r.ok()) return r;
-    if (written == 0) return failure(EIO);
-    bytes.remove_prefix(written);
-    size_ += written;
-  }
-  return Result::done();
-}
-
-Result copy_permissions(const std::string& model, const std::string& target) {
-  // Windows keeps one such bit: read-only. Owners and access lists of a
-  // replaced file go with the file system's rules for the new one.
-  DWORD attributes = GetFileAttributesA(model.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return last_error();
-  return set_writable(target, (attributes & FILE_ATTRIBUTE_READONLY) == 0);
-}
-
-bool has_no_write_bits(const std::string& name) {
-  DWORD attributes = GetFileAttributesA(name.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
-std::vector<std::string> names_with_prefix(const std::string& prefix) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((prefix + "*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::string_view entry = found.cFileName;
-    if (entry.size() > prefix.size() && entry.compare(0, prefix.size(), prefix) == 0)
-      names.emplace_back(entry);
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
-  return names;
+std::string full_path(const std::string& path) {
+  std::wstring whole;
+  if (!whole_path(widen(path.empty() ? std::string(".") : path), &whole)) return path;
+  return narrow(whole);
 }
 
 long process_id() { return static_cast<long>(GetCurrentProcessId()); }
@@ -366,34 +503,6 @@ bool is_terminal(std::FILE* stream) {
              : stream == stderr ? GetStdHandle(STD_ERROR_HANDLE)
                                 : INVALID_HANDLE_VALUE;
   return is_console(h);
-}
-
-Result OutputFile::close() {
-  if (handle_ == -1) return Result::done();
-  BOOL ok = CloseHandle(as_handle(handle_));
-  handle_ = -1;
-  return check(ok);
-}
-
-Result read_file(const std::string& name, std::string* out) {
-  out->clear();
-  HANDLE h;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (Result r = open_regular(name, &h, &info); !r.ok()) return r;
-  Result r;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) r = failure(EISDIR);
-  char buf[16384];
-  while (r.ok()) {
-    DWORD n = 0;
-    if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
-      r = last_error();
-      break;
-    }
-    if (n == 0) break;
-    out->append(buf, n);
-  }
-  CloseHandle(h);
-  return r;
 }
 
 std::time_t now() { return std::time(nullptr); }
@@ -507,19 +616,9 @@ Encoding name_encoding() {
 
 InputFile::~InputFile() { close(); }
 
-Result InputFile::open(const std::string& name, FileStatus* status, ReadBuffer* buffer) {
+Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
   close();
-  *status = FileStatus{};
-  HANDLE h;
-  BY_HANDLE_FILE_INFORMATION info;
-  if (Result r = open_regular(name, &h, &info); !r.ok()) return r;
-  fill_status(info.dwFileAttributes, info.nFileSizeHigh, info.nFileSizeLow, info.ftLastWriteTime,
-              status);
-  if (!status->regular) {
-    CloseHandle(h);
-    return failure(EISDIR);
-  }
-  size_t size = static_cast<size_t>(status->size);
+  HANDLE h = reinterpret_cast<HANDLE>(handle);
   if (size >= MAP_THRESHOLD) {
     HANDLE mapping = CreateFileMappingA(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
     void* p = mapping != nullptr ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "platform/input_file.h"
 #include "platform/platform.h"
@@ -13,16 +14,24 @@ namespace {
 // "表" in Shift-JIS: its second byte is "\\".
 const std::string HYOU = "\x95\x5c";
 
+// A scratch directory that is current for the test (wildcards are
+// expanded from the working directory), opened as the program opens its
+// directories.
 class InScratchDir : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = platform::testing::make_temp_dir("platform-test");
     ASSERT_FALSE(dir_.empty());
-    ASSERT_TRUE(start_.save().ok());
-    ASSERT_TRUE(platform::change_dir(dir_).ok());
+    char start[MAX_PATH];
+    DWORD n = GetCurrentDirectoryA(MAX_PATH, start);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    start_ = start;
+    ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str()));
+    ASSERT_TRUE(platform::open_directory("", &files_).ok());
   }
   void TearDown() override {
-    start_.restore();
+    files_.reset();
+    SetCurrentDirectoryA(start_.c_str());
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -32,14 +41,15 @@ class InScratchDir : public ::testing::Test {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
-  static std::string read(const std::string& name) {
+  std::string read(const std::string& name) {
     std::string bytes;
-    EXPECT_TRUE(platform::read_file(name, &bytes).ok()) << name;
+    EXPECT_TRUE(files_->read_file(name, &bytes).ok()) << name;
     return bytes;
   }
 
   std::string dir_;
-  platform::SavedDirectory start_;
+  std::string start_;
+  std::unique_ptr<platform::Directory> files_;
 };
 
 }  // namespace
@@ -47,29 +57,29 @@ class InScratchDir : public ::testing::Test {
 TEST_F(InScratchDir, RenamesReplaceOnlyWhenAskedTo) {
   write("old", "picture");
   write("taken", "someone else's");
-  platform::Result r = platform::rename_no_replace("old", "taken");
+  platform::Result r = files_->rename_no_replace("old", "taken");
   EXPECT_TRUE(platform::is_exists_error(r));
   EXPECT_FALSE(r.text.empty());
   EXPECT_EQ(read("old"), "picture");
   EXPECT_EQ(read("taken"), "someone else's");
-  EXPECT_TRUE(platform::rename_no_replace("old", "new").ok());
-  EXPECT_FALSE(platform::entry_exists("old"));
+  EXPECT_TRUE(files_->rename_no_replace("old", "new").ok());
+  EXPECT_FALSE(files_->exists("old"));
 
   write("counter.tmp", "rewritten");
-  EXPECT_TRUE(platform::rename_replace("counter.tmp", "new").ok());
+  EXPECT_TRUE(files_->rename_replace("counter.tmp", "new").ok());
   EXPECT_EQ(read("new"), "rewritten");
 }
 
 TEST_F(InScratchDir, CreatedFilesNeverReplaceOnes) {
   // The C runtime ignores the "x" of fopen's "wbx": the platform must not.
   write("U20020305143007.BAT", "earlier run");
-  platform::OutputFile file;
-  EXPECT_TRUE(platform::is_exists_error(file.create_new("U20020305143007.BAT")));
-  EXPECT_FALSE(file.is_open());
+  std::unique_ptr<platform::OutputFile> file;
+  EXPECT_TRUE(platform::is_exists_error(files_->create_new("U20020305143007.BAT", &file)));
+  EXPECT_EQ(file, nullptr);
   EXPECT_EQ(read("U20020305143007.BAT"), "earlier run");
-  ASSERT_TRUE(file.create_new("new").ok());
-  EXPECT_TRUE(file.write("a\r\nb\n\x1a").ok());
-  EXPECT_TRUE(file.close().ok());
+  ASSERT_TRUE(files_->create_new("new", &file).ok());
+  EXPECT_TRUE(file->write("a\r\nb\n\x1a").ok());
+  EXPECT_TRUE(file->close().ok());
   EXPECT_EQ(read("new"), "a\r\nb\n\x1a");  // raw bytes, no newline translation
 }
 
@@ -80,16 +90,16 @@ TEST_F(InScratchDir, DeviceNamesAreRefusedAtOnce) {
   std::string bytes;
   for (const char* name :
        {"NUL", "nul.png", "aux.png", "CON", "com1.jpg", "LPT9", "sub\\prn.gif", "CONIN$"}) {
-    EXPECT_FALSE(file.open(name, &st, &buffer).ok()) << name;
+    EXPECT_FALSE(file.open(*files_, name, &st, &buffer).ok()) << name;
     EXPECT_FALSE(st.exists) << name;
-    EXPECT_FALSE(platform::file_status(name).exists) << name;
-    EXPECT_FALSE(platform::read_file(name, &bytes).ok()) << name;
+    EXPECT_FALSE(files_->status(name).exists) << name;
+    EXPECT_FALSE(files_->read_file(name, &bytes).ok()) << name;
   }
-  platform::OutputFile out;
-  EXPECT_FALSE(out.create_new("aux.html").ok());
+  std::unique_ptr<platform::OutputFile> out;
+  EXPECT_FALSE(files_->create_new("aux.html", &out).ok());
   // Names that only begin like devices are files.
   write("console.png", "x");
-  EXPECT_TRUE(file.open("console.png", &st, &buffer).ok());
+  EXPECT_TRUE(file.open(*files_, "console.png", &st, &buffer).ok());
   EXPECT_TRUE(st.regular);
 }
 
@@ -99,28 +109,28 @@ TEST_F(InScratchDir, InputFileSeesTheWholeFileAndNoDirectory) {
   platform::InputFile file;
   platform::ReadBuffer buffer;
   platform::FileStatus st;
-  EXPECT_FALSE(file.open("missing", &st, &buffer).ok());
-  ASSERT_TRUE(file.open("empty", &st, &buffer).ok());
+  EXPECT_FALSE(file.open(*files_, "missing", &st, &buffer).ok());
+  ASSERT_TRUE(file.open(*files_, "empty", &st, &buffer).ok());
   EXPECT_EQ(file.size(), 0u);
-  ASSERT_TRUE(file.open("data", &st, &buffer).ok());
+  ASSERT_TRUE(file.open(*files_, "data", &st, &buffer).ok());
   ASSERT_EQ(file.size(), 10u);
   EXPECT_EQ(st.size, 10);
   EXPECT_EQ(file.data()[9], '9');
   std::filesystem::create_directory("sub");
-  EXPECT_FALSE(file.open("sub", &st, &buffer).ok());
+  EXPECT_FALSE(file.open(*files_, "sub", &st, &buffer).ok());
   EXPECT_TRUE(st.exists);
   EXPECT_FALSE(st.regular);
 }
 
 TEST_F(InScratchDir, FileTimeOnTheTwoSecondGridAndReadOnlyAttribute) {
   write("a.jpg", "x");
-  ASSERT_TRUE(platform::set_modified_time("a.jpg", 1015331697).ok());  // an odd second
-  EXPECT_EQ(platform::file_status("a.jpg").modified, 1015331696);
-  ASSERT_TRUE(platform::set_writable("a.jpg", false).ok());
-  EXPECT_FALSE(platform::file_status("a.jpg").writable);
+  ASSERT_TRUE(files_->set_modified_time("a.jpg", 1015331697).ok());  // an odd second
+  EXPECT_EQ(files_->status("a.jpg").modified, 1015331696);
+  ASSERT_TRUE(files_->set_writable("a.jpg", false).ok());
+  EXPECT_FALSE(files_->status("a.jpg").writable);
   EXPECT_NE(GetFileAttributesA("a.jpg") & FILE_ATTRIBUTE_READONLY, 0u);
-  ASSERT_TRUE(platform::set_writable("a.jpg", true).ok());
-  EXPECT_TRUE(platform::file_status("a.jpg").writable);
+  ASSERT_TRUE(files_->set_writable("a.jpg", true).ok());
+  EXPECT_TRUE(files_->status("a.jpg").writable);
 }
 
 TEST_F(InScratchDir, WildcardsInDirectoryOrderWithPrefixes) {
@@ -152,11 +162,46 @@ TEST_F(InScratchDir, ShiftJisNamesUnderCodePage932) {
   write(HYOU + "\\" + HYOU + ".png", "x");
   EXPECT_EQ(platform::expand_wildcard(HYOU + "\\?.png", platform::Encoding::ShiftJis),
             std::vector<std::string>{HYOU + "\\" + HYOU + ".png"});
-  ASSERT_TRUE(platform::change_dir(HYOU).ok());
+  std::unique_ptr<platform::Directory> sub;
+  ASSERT_TRUE(platform::open_directory(HYOU, &sub).ok());
   platform::FileStatus st;
   platform::InputFile file;
   platform::ReadBuffer buffer;
-  EXPECT_TRUE(file.open(HYOU + ".png", &st, &buffer).ok());
+  EXPECT_TRUE(file.open(*sub, HYOU + ".png", &st, &buffer).ok());
+}
+
+TEST_F(InScratchDir, ADirectoryIsItsIdentityNotItsSpelling) {
+  std::filesystem::create_directory("sub");
+  std::filesystem::create_directory("other");
+  std::unique_ptr<platform::Directory> sub, again;
+  ASSERT_TRUE(platform::open_directory("sub", &sub).ok());
+  for (const char* spelling : {"sub/", "./sub", "SUB", ".\\Sub\\", "other/../sub"}) {
+    ASSERT_TRUE(platform::open_directory(spelling, &again).ok()) << spelling;
+    EXPECT_TRUE(again->id() == sub->id()) << spelling;
+  }
+  ASSERT_TRUE(platform::open_directory("other", &again).ok());
+  EXPECT_FALSE(again->id() == sub->id());
+  EXPECT_FALSE(platform::open_directory("missing", &again).ok());
+}
+
+TEST_F(InScratchDir, LongPathsUnderADirectoryOfA250ByteName) {
+  // The A calls take paths of MAX_PATH bytes; the directory's do not stop there.
+  const std::string name(250, 'd');
+  std::wstring whole = L"\\\\?\\";
+  for (char c : dir_ + "\\" + name) whole += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+  ASSERT_TRUE(CreateDirectoryW(whole.c_str(), nullptr));
+  std::unique_ptr<platform::Directory> deep;
+  ASSERT_TRUE(platform::open_directory(name, &deep).ok());
+  std::unique_ptr<platform::OutputFile> file;
+  ASSERT_TRUE(deep->create_new("a.png", &file).ok());
+  EXPECT_TRUE(file->write("x").ok());
+  EXPECT_TRUE(file->close().ok());
+  EXPECT_TRUE(deep->rename_no_replace("a.png", "b.png").ok());
+  EXPECT_EQ(deep->status("b.png").size, 1);
+  EXPECT_TRUE(deep->remove_file("b.png").ok());
+  EXPECT_FALSE(deep->exists("b.png"));
+  deep.reset();
+  EXPECT_TRUE(RemoveDirectoryW(whole.c_str()));
 }
 
 TEST(Win32Paths, DrivesStayDrives) {

@@ -117,6 +117,12 @@ FileLock::~FileLock() {
   if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
 }
 
+bool exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool make_fifo(const std::string&) { return false; }
+
 bool make_directory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
 
 std::vector<std::string> list_dir(const std::string& dir) {

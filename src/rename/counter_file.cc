@@ -62,34 +62,37 @@ CounterLine parse_counter_line(std::string_view line) {
   return parsed;
 }
 
-void CounterFile::load(const Options& options) {
+void CounterFile::load(platform::Directory& dir, const CounterSettings& settings) {
+  const std::optional<std::string>& name_template = settings.name_template;
   in_place_.reset();
-  file_name_ = options.counter_file_name;
+  dir_ = &dir;
+  file_name_ = settings.file_name;
   save_error_reported_ = false;
   // Temporaries of rewrites by killed runs: named after their process
   // ("diziv.CNT.tmp1234"), so that a run still going keeps its own.
-  remove_leftover_temporaries(file_name_);
+  remove_leftover_temporaries(dir, file_name_);
   source_.clear();
   content_.clear();
   readable_ = false;
-  if (platform::file_status(file_name_).exists) {
+  if (dir.status(file_name_).exists) {
     source_ = file_name_;
   } else {
     std::string backup = file_name_ + ".old";
-    if (platform::file_status(backup).regular) source_ = backup;
+    if (dir.status(backup).regular) source_ = backup;
   }
   if (!source_.empty()) {
-    read_error_ = platform::read_file(source_, &content_);
+    read_error_ = dir.read_file(source_, &content_);
     readable_ = read_error_.ok();
   }
 
   counter_ = 0;
-  template_ = options.template_from_file ? std::string(DEFAULT_TEMPLATE) : options.name_template;
+  bool template_from_file = !name_template.has_value();
+  template_ = template_from_file ? std::string(DEFAULT_TEMPLATE) : *name_template;
   if (!readable_) return;
   for_each_line(content_, [&](std::string_view text, bool) {
     CounterLine line = parse_counter_line(text);
     if (!line.has_template) return true;
-    if (options.template_from_file) {
+    if (template_from_file) {
       // The last template line decides; an empty template is none.
       if (line.name_template.empty()) return true;
       template_ = line.name_template;
@@ -102,38 +105,39 @@ void CounterFile::load(const Options& options) {
   });
 }
 
-bool CounterFile::fits(FileEntry& entry, const Options& options) const {
-  bool restore = options.mode == Mode::Restore;
-  bool restore_with_f = restore && !options.template_from_file;
+TemplateMatch CounterFile::fits(std::string_view name, const TemplateChoice& choice) const {
+  TemplateMatch found;
+  // A later fit's capture wins.
+  auto fold = [&](std::string_view templ) {
+    TemplateMatch m = match_template(name, templ, choice.rule);
+    if (!m.fits) return false;
+    found.fits = true;
+    if (m.capture.has_base_name) found.capture = std::move(m.capture);
+    return true;
+  };
+  if (!choice.first.empty()) fold(choice.first);
   if (!readable_) {
-    // No counter file: the -f template (Restore mode), then the built-in one.
-    bool fits = restore_with_f && match_template(entry, options.name_template, options.mode);
-    return match_template(entry, DEFAULT_TEMPLATE, options.mode) || fits;
+    fold(DEFAULT_TEMPLATE);
+    return found;
   }
-  bool fits = false;
   std::string_view last_template;
   bool have_last = false;
   for_each_line(content_, [&](std::string_view text, bool) {
     CounterLine line = parse_counter_line(text);
     if (!line.has_template || line.name_template == "%b.%e") return true;
-    if (options.mode == Mode::Rename || options.mode == Mode::Html) {
-      fits = match_template(entry, line.name_template, options.mode);
-      return !fits;
-    }
+    if (!choice.last_only) return !fold(line.name_template);
     last_template = line.name_template;
     have_last = true;
     return true;
   });
-  if (restore_with_f) fits = match_template(entry, options.name_template, options.mode);
-  // The file's last template is tried after -f too; its base name wins.
-  if (restore && have_last) fits = match_template(entry, last_template, options.mode) || fits;
-  if (!fits) {
+  if (have_last) fold(last_template);
+  if (!found.fits) {
     // A name that was not made by a template keeps everything up to its
     // first "." as the base name.
-    std::string_view name(entry.name);
-    entry.base_name = name.substr(0, name.find('.'));
+    found.capture.has_base_name = true;
+    found.capture.base_name = std::string(name.substr(0, name.find('.')));
   }
-  return fits;
+  return found;
 }
 
 int CounterFile::next() {
@@ -197,6 +201,7 @@ std::string CounterFile::render() const {
 // between the two skips a number, never gives one out twice. (Power loss
 // is outside this: nothing is synced.)
 platform::Result CounterFile::save() {
+  if (dir_ == nullptr) return platform::failure(EBADF);
   // A file that cannot be read is never replaced by one without its lines.
   if (!source_.empty() && !readable_) return read_error_;
 
@@ -219,11 +224,11 @@ std::optional<platform::Result> CounterFile::write_in_place(const std::string& o
                                                             size_t last) {
   if (!in_place_) {
     // A counter file that no one may write is left as it is.
-    if (platform::has_no_write_bits(file_name_)) return platform::failure(EACCES);
-    auto file = std::make_unique<platform::OutputFile>();
+    if (dir_->has_no_write_bits(file_name_)) return platform::failure(EACCES);
+    std::unique_ptr<platform::OutputFile> file;
     // Not a regular file of ours to write (a link, owned by another
     // user): the rewrite replaces it with a file of our own.
-    if (!file->open_existing(file_name_).ok() || file->size() != content_.size())
+    if (!dir_->open_existing(file_name_, &file).ok() || file->size() != content_.size())
       return std::nullopt;
     in_place_ = std::move(file);
   }
@@ -238,32 +243,32 @@ std::optional<platform::Result> CounterFile::write_in_place(const std::string& o
 
 platform::Result CounterFile::rewrite(std::string out) {
   // A counter file that no one may write is left as it is.
-  if (source_ == file_name_ && platform::has_no_write_bits(file_name_))
+  if (source_ == file_name_ && dir_->has_no_write_bits(file_name_))
     return platform::failure(EACCES);
   // The descriptor of an in-place write would keep the replaced file.
   in_place_.reset();
 
-  platform::OutputFile file;
+  std::unique_ptr<platform::OutputFile> file;
   std::string temp_name = temporary_name(file_name_, platform::process_id());
-  platform::Result r = file.create_new(temp_name);
+  platform::Result r = dir_->create_new(temp_name, &file);
   if (platform::is_exists_error(r)) {
     // Left by an earlier process of this id: no other run owns it.
-    platform::remove_file(temp_name);
-    r = file.create_new(temp_name);
+    dir_->remove_file(temp_name);
+    r = dir_->create_new(temp_name, &file);
   }
   if (!r.ok()) return r;
-  r = file.write(out);
-  platform::Result closed = file.close();
+  r = file->write(out);
+  platform::Result closed = file->close();
   if (r.ok()) r = closed;
   // The rewrite keeps the file's permissions (and, run as root, owner).
-  if (r.ok() && source_ == file_name_) r = platform::copy_permissions(file_name_, temp_name);
-  if (r.ok()) r = platform::rename_replace(temp_name, file_name_);
+  if (r.ok() && source_ == file_name_) r = dir_->copy_permissions(file_name_, temp_name);
+  if (r.ok()) r = dir_->rename_replace(temp_name, file_name_);
   if (!r.ok()) {
-    platform::remove_file(temp_name);
+    dir_->remove_file(temp_name);
     return r;
   }
   // Everything the backup of a cut-short rewrite held is in the new file.
-  if (source_ != file_name_) platform::remove_file(source_);
+  if (source_ != file_name_) dir_->remove_file(source_);
   source_ = file_name_;
   content_ = std::move(out);
   readable_ = true;

@@ -1,4 +1,4 @@
-// The counter file of a picture directory (Options::counter_file_name,
+// The counter file of a picture directory (the program's name and ".CNT",
 // e.g. diziv.CNT): one line per name template with the last counter value
 // given out for it, so that numbering goes on across runs.
 //
@@ -14,9 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_entry.h"
-#include "core/options.h"
 #include "platform/platform.h"
+#include "rename/template_match.h"
 
 // What one line of the counter file says.
 struct CounterLine {
@@ -30,29 +29,48 @@ struct CounterLine {
 // Reads one line, given without its "\n".
 CounterLine parse_counter_line(std::string_view line);
 
-// The counter file of the current directory, read once when the run first
+// Where the counter file is and which template it counts.
+struct CounterSettings {
+  std::string file_name;  // the program's name and ".CNT"
+  // The -f template, whose line gives the counter; none: the template and
+  // counter come from the file's last template line.
+  std::optional<std::string> name_template;
+};
+
+// Which templates a name is held against (CounterFile::fits).
+struct TemplateChoice {
+  // A template tried before the counter file's (a restore's -f template);
+  // empty: none.
+  std::string_view first;
+  // Of the counter file's templates only its last one (restoring), else
+  // each in turn until one fits.
+  bool last_only = false;
+  MatchRule rule = MatchRule::Strict;
+};
+
+// The counter file of a directory, read once when the run first
 // works there and kept in memory; every save writes it from that copy, in
 // place when only the digits of the count change, else by a rewrite.
 // Loading removes the temporary files that killed runs left behind.
 class CounterFile {
  public:
-  // Reads the file (or, when a rewrite that went by way of a ".old" backup
-  // was cut short and left only the backup, that backup). Without -f the
-  // last template line gives the template and counter, without one the
-  // built-in template; with -f the line of that template gives the counter.
-  void load(const Options& options);
+  // Reads the counter file of `dir` (or, when a rewrite that went by way of
+  // a ".old" backup was cut short and left only the backup, that backup);
+  // `dir` must outlive the use of the CounterFile. Without a -f template
+  // the last template line gives the template and counter, without one
+  // the built-in template; with one, the line of that template gives the
+  // counter.
+  void load(platform::Directory& dir, const CounterSettings& settings);
 
   const std::string& name_template() const { return template_; }
   int counter() const { return counter_; }
 
-  // Whether the entry's name already fits a template: in Rename and Html
-  // mode any template of the file, in Restore mode the -f template and
-  // then the file's last template; the default template (after -f in
-  // Restore mode) when there is no file. A fitting template sets the
-  // entry's base name to the old base name embedded in the name (the last
-  // fit wins); a name that fits none keeps, when there is a counter file,
-  // its text up to its first "." as the base name.
-  bool fits(FileEntry& entry, const Options& options) const;
+  // Whether the name already fits a template: `choice.first`, then the
+  // file's templates ("%b.%e" never counts), or the built-in template when
+  // there is no file. The capture is the old base name embedded in the
+  // name (the last fitting template's wins); for a name that fits none it
+  // is, when there is a counter file, the name's text up to its first ".".
+  TemplateMatch fits(std::string_view name, const TemplateChoice& choice) const;
 
   // Adds 1 to the counter (it stops at the largest int) and returns it.
   int next();
@@ -81,6 +99,7 @@ class CounterFile {
   std::optional<platform::Result> write_in_place(const std::string& out, size_t first, size_t last);
   platform::Result rewrite(std::string out);
 
+  platform::Directory* dir_ = nullptr;
   std::string file_name_;
   std::string source_;   // the file the lines came from; empty when none
   std::string content_;  // its bytes

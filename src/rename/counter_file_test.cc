@@ -1,61 +1,27 @@
 #include "rename/counter_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "platform/fault_seam.h"
-#include "platform/testing.h"
+#include "platform/memory_directory.h"
 #include "rename/template_expand.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A scratch directory holding one counter file, addressed by full path.
+// A directory in memory holding one counter file.
 class CounterFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = platform::testing::make_temp_dir("cnttest");
-    ASSERT_FALSE(dir_.empty());
-    options_.mode = Mode::Rename;
-    options_.counter_file_name = path("diziv.CNT");
-  }
-  void TearDown() override {
-    counter_ = CounterFile();  // closes what it holds open: Windows removes no open file
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { settings_.file_name = "diziv.CNT"; }
 
-  std::string path(const std::string& name) const { return (fs::path(dir_) / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream f(path(name), std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  ino_t inode(const std::string& name) const {
-    struct stat sb;
-    return ::stat(path(name).c_str(), &sb) == 0 ? sb.st_ino : 0;
-  }
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  void write(const std::string& name, const std::string& bytes) { dir_.write(name, bytes); }
+  std::string read(const std::string& name) const { return dir_.read(name); }
+  std::vector<std::string> files() const { return dir_.names(); }
   // Loads the counter file as a run entering the directory does.
   int load() {
     counter_ = CounterFile();
-    counter_.load(options_);
+    counter_.load(dir_, settings_);
     return counter_.counter();
   }
   // One picture of the main loop in a fresh run: load, count, save.
@@ -65,8 +31,8 @@ class CounterFileTest : public ::testing::Test {
     EXPECT_TRUE(counter_.save().ok());
   }
 
-  std::string dir_;
-  Options options_;
+  platform::testing::MemoryDirectory dir_;
+  CounterSettings settings_;
   CounterFile counter_;
 };
 
@@ -120,8 +86,7 @@ TEST_F(CounterFileTest, RewriteKeepsOtherLinesAndTheLastComment) {
         "\"A%n.%e\"// glued comment\r\n"
         "garbage \"unterminated\n"
         "last line without end");
-  options_.template_from_file = false;
-  options_.name_template = "A%n.%e";
+  settings_.name_template = "A%n.%e";
   EXPECT_EQ(load(), 5);  // the first line of the template decides
   counter_.next();
   EXPECT_TRUE(counter_.save().ok());
@@ -136,8 +101,7 @@ TEST_F(CounterFileTest, RewriteKeepsOtherLinesAndTheLastComment) {
 
 TEST_F(CounterFileTest, NewTemplateAppendedAfterACrEndedLastLine) {
   write("diziv.CNT", "\"B%n.%e\"\t000009\r\n// note\r");
-  options_.template_from_file = false;
-  options_.name_template = "C%n.%e";
+  settings_.name_template = "C%n.%e";
   count_one();
   EXPECT_EQ(read("diziv.CNT"), "\"B%n.%e\"\t000009\r\n// note\r\n\"C%n.%e\"\t\"-\"\t000001\t\r\n");
 }
@@ -152,8 +116,7 @@ TEST_F(CounterFileTest, WithoutFTheLastTemplateLineDecides) {
   write("diziv.CNT", "// nothing here\r\n");
   EXPECT_EQ(load(), 0);
   EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
-  options_.name_template = "IMG%3n.%e";
-  fs::remove(path("diziv.CNT"));
+  dir_.erase("diziv.CNT");
   EXPECT_EQ(load(), 0);
   EXPECT_EQ(counter_.name_template(), DEFAULT_TEMPLATE);
 }
@@ -165,12 +128,11 @@ TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
                         "\"open";
   write("diziv.CNT", damaged);
   EXPECT_EQ(load(), 12);  // the long line is the last template line
-  options_.template_from_file = false;
-  options_.name_template = "x";
+  settings_.name_template = "x";
   EXPECT_EQ(load(), INT_MAX);
   counter_.next();  // stays within int
   EXPECT_EQ(counter_.counter(), INT_MAX);
-  options_.name_template = "%D-%b-img%x.%e";
+  settings_.name_template = "%D-%b-img%x.%e";
   count_one();
   EXPECT_EQ(read("diziv.CNT"), damaged + "\r\n\"%D-%b-img%x.%e\"\t\"-\"\t000001\t\r\n");
 }
@@ -178,11 +140,14 @@ TEST_F(CounterFileTest, DamagedFileIsReadAndItsLinesSurvive) {
 TEST_F(CounterFileTest, LeftoversOfAnInterruptedRewrite) {
   // Only the backup is left: its counts go on and it is folded back in.
   write("diziv.CNT.old", "\"%D-%b-img%x.%e\"\t000041\r\n// kept\r\n");
-  write("diziv.CNT.tmp123456", "half a line");
+  // A temporary file of a process that is gone is removed (no process
+  // has so large an id), one not named like ours is kept.
+  write("diziv.CNT.tmp999999999", "half a line");
+  write("diziv.CNT.tmpabc", "someone else's");
   count_one();
   EXPECT_EQ(counter_.counter(), 42);
   EXPECT_EQ(read("diziv.CNT"), "// kept\r\n\"%D-%b-img%x.%e\"\t\"-\"\t000042\t\r\n");
-  EXPECT_EQ(files(), (std::vector<std::string>{"diziv.CNT", "diziv.CNT.tmp123456"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"diziv.CNT", "diziv.CNT.tmpabc"}));
 
   // Beside the counter file a backup is never read, never touched.
   write("diziv.CNT.old", "\"%D-%b-img%x.%e\"\t000500\r\n");
@@ -191,7 +156,7 @@ TEST_F(CounterFileTest, LeftoversOfAnInterruptedRewrite) {
   EXPECT_EQ(read("diziv.CNT.old"), "\"%D-%b-img%x.%e\"\t000500\r\n");
 }
 
-// How a save stored the count: in place keeps the file (its inode), the
+// How a save stored the count: in place keeps the file (its node), the
 // rewrite replaces it by a new one.
 enum class Way { InPlace, Rewrite };
 
@@ -252,23 +217,20 @@ TEST_F(CounterFileTest, InPlaceAndRewriteGiveTheSameBytes) {
        {{Way::Rewrite, "\"A%n.%e\"\t\"-\"\t000010\t\r\n"}}},
   };
   for (const Case& c : cases) {
-    fs::remove(path("diziv.CNT"));
+    dir_.erase("diziv.CNT");
     if (!c.before.empty()) write("diziv.CNT", c.before);
-    options_.template_from_file = c.f_template == nullptr;
-    options_.name_template = c.f_template ? c.f_template : "";
+    settings_.name_template =
+        c.f_template ? std::optional<std::string>(c.f_template) : std::nullopt;
     load();
     // A long comment line stays in front of the template's line.
     std::string head = c.before.size() > 4000 ? c.before.substr(0, c.before.find('\n') + 1) : "";
     for (const Step& step : c.steps) {
-      ino_t before = inode("diziv.CNT");  // 0: no file yet
+      const auto* before = dir_.node_of("diziv.CNT");  // null: no file yet
       counter_.next();
       ASSERT_TRUE(counter_.save().ok()) << c.what;
       EXPECT_EQ(read("diziv.CNT"), head + step.expected_tail) << c.what;
-      Way way = inode("diziv.CNT") == before ? Way::InPlace : Way::Rewrite;
-      // Told apart by the file's identity, which Windows' stat() does not give.
-      if (!platform::testing::is_windows()) {
-        EXPECT_EQ(way, step.way) << c.what << ": " << step.expected_tail;
-      }
+      Way way = dir_.node_of("diziv.CNT") == before ? Way::InPlace : Way::Rewrite;
+      EXPECT_EQ(way, step.way) << c.what << ": " << step.expected_tail;
     }
     // A later run reads what the in-place writes left, whole.
     EXPECT_EQ(load(), counter_.counter()) << c.what;
@@ -278,30 +240,35 @@ TEST_F(CounterFileTest, InPlaceAndRewriteGiveTheSameBytes) {
 
 TEST_F(CounterFileTest, UnwritableCounterFileKeepsItsContent) {
   // A directory where the file should be: neither readable nor replaceable.
-  fs::create_directory(path("diziv.CNT"));
+  dir_.make_directory("diziv.CNT");
   EXPECT_EQ(load(), 0);
   counter_.next();
   EXPECT_FALSE(counter_.save().ok());
-  EXPECT_TRUE(fs::is_directory(path("diziv.CNT")));
+  EXPECT_TRUE(dir_.node_of("diziv.CNT")->directory);
   EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"});
 
-  options_.counter_file_name = path("missing-dir/diziv.CNT");
+  settings_.file_name = "missing-dir/diziv.CNT";
   load();
   counter_.next();
   EXPECT_FALSE(counter_.save().ok());
 }
 
+// How each job holds a name against the templates: renaming (N) any
+// template, generously; the page (H) any template; restoring (R) the -f
+// template, then the file's last one.
+enum class Job { N, H, R };
+
 struct FitCase {
-  Mode mode;
+  Job job;
   const char* f_template;    // nullptr: no -f
   const char* counter_file;  // nullptr: none
   const char* name;
   bool fits;
-  const char* base_name;
+  const char* base_name;  // the entry's, the capture applied
 };
 
 TEST_F(CounterFileTest, NameFitsTemplate) {
-  const Mode R = Mode::Restore, N = Mode::Rename, H = Mode::Html;
+  const Job R = Job::R, N = Job::N, H = Job::H;
   const char* two = "\"A%n_%b.%e\" 3\r\n\"B%n_%b.%e\" 1\r\n\"%b.%e\" 0\r\n";
   const FitCase cases[] = {
       // No counter file: the default template; the base name up to the last ".".
@@ -326,44 +293,71 @@ TEST_F(CounterFileTest, NameFitsTemplate) {
       {R, nullptr, "\"%b.%e\" 1\r\n", "cat.png", false, "cat"},  // never fits "%b.%e"
   };
   for (const FitCase& c : cases) {
-    fs::remove(path("diziv.CNT"));
+    dir_.erase("diziv.CNT");
     if (c.counter_file) write("diziv.CNT", c.counter_file);
-    options_.mode = c.mode;
-    options_.template_from_file = c.f_template == nullptr;
-    options_.name_template = c.f_template ? c.f_template : "";
-    FileEntry e;
-    e.name = c.name;
-    split_name(e.name, &e.base_name, &e.extension);
+    settings_.name_template =
+        c.f_template ? std::optional<std::string>(c.f_template) : std::nullopt;
+    TemplateChoice choice;
+    if (c.job == Job::N) choice.rule = MatchRule::SharedSeparatorFits;
+    if (c.job == Job::R) {
+      choice.first = c.f_template ? c.f_template : "";
+      choice.last_only = true;
+    }
+    std::string base, extension;
+    split_name(c.name, &base, &extension);
     load();
-    EXPECT_EQ(counter_.fits(e, options_), c.fits) << c.name;
-    EXPECT_EQ(e.base_name, c.base_name) << c.name;
+    TemplateMatch m = counter_.fits(c.name, choice);
+    EXPECT_EQ(m.fits, c.fits) << c.name;
+    EXPECT_EQ(m.capture.has_base_name ? m.capture.base_name : base, c.base_name) << c.name;
   }
 }
 
 TEST_F(CounterFileTest, ASaveThatFailsLeavesTheFileAsItWas) {
-  if (!platform::fault::set_plan(""))
-    GTEST_SKIP() << "the unit tests link the system file without the fault seam here";
   const std::string before = "// mine\r\n\"%n.%e\"\t000007\r\n";
   struct Case {
     const char* what;
-    const char* plan;
+    long call;  // the file-changing call that fails
+    int error;
   } cases[] = {
-      {"the temporary file cannot be made", "fail:1:28"},
-      {"its write fails", "fail:2:28"},
-      {"the replacing rename fails", "fail:3:13"},
+      {"the temporary file cannot be made", 1, ENOSPC},
+      {"its write fails", 2, ENOSPC},
+      {"the replacing rename fails", 3, EACCES},
   };
   for (const Case& c : cases) {
     write("diziv.CNT", before);
-    options_.template_from_file = false;
-    options_.name_template = "B%n.%e";  // a new line: a whole rewrite
+    settings_.name_template = "B%n.%e";  // a new line: a whole rewrite
     load();
     counter_.next();
-    platform::fault::set_plan(c.plan);
-    EXPECT_FALSE(counter_.save().ok()) << c.what;
-    platform::fault::set_plan("");
+    dir_.fail_changes(c.call, c.error, true);
+    platform::Result r = counter_.save();
+    EXPECT_EQ(r.error, c.error) << c.what;
+    dir_.fail_changes(0, 0);
     EXPECT_EQ(read("diziv.CNT"), before) << c.what;
     EXPECT_EQ(files(), std::vector<std::string>{"diziv.CNT"}) << c.what;  // no temporary left
   }
+}
+
+// The leftovers of killed runs are looked for in the counter file's own
+// directory, and only when it is loaded.
+TEST_F(CounterFileTest, LeftoversAreClearedFromItsOwnDirectoryOnly) {
+  platform::testing::MemoryDirectory other({1, 2});
+  other.write("diziv.CNT.tmp999999999", "another directory's");
+  write("diziv.CNT.tmp999999999", "half a line");
+  load();
+  EXPECT_EQ(files(), std::vector<std::string>{});
+  EXPECT_EQ(other.names(), std::vector<std::string>{"diziv.CNT.tmp999999999"});
+}
+
+// A directory removed or made unreadable after it was opened: the count
+// is not saved, and the system's reason says why.
+TEST_F(CounterFileTest, ADirectoryGoneMeanwhileKeepsNoCount) {
+  write("diziv.CNT", "\"P%n.%e\"\t000003\r\n");
+  EXPECT_EQ(load(), 3);
+  dir_.break_with(ENOENT);
+  counter_.next();
+  EXPECT_EQ(counter_.save().error, ENOENT);
+  dir_.break_with(0);
+  EXPECT_EQ(read("diziv.CNT"), "\"P%n.%e\"\t000003\r\n");
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
-#include "core/options.h"
+#include "platform/platform.h"
 #include "rename/counter_file.h"
 
 static void write_file(const char* name, const uint8_t* data, size_t size) {
@@ -39,24 +40,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return ScratchDir{made};
   }();
   static const std::string file = (dir.path / "fuzz.CNT").string();
+  static const std::unique_ptr<platform::Directory> files = [] {
+    std::unique_ptr<platform::Directory> opened;
+    if (!platform::open_directory(dir.path.string(), &opened).ok()) std::abort();
+    return opened;
+  }();
 
   for (bool from_file : {true, false}) {
     write_file(file.c_str(), data, size);
-    Options options;
-    options.mode = Mode::Rename;
-    options.counter_file_name = file;
-    options.template_from_file = from_file;
-    if (!from_file) options.name_template = "%D-%b-img%x.%e";
+    CounterSettings settings;
+    settings.file_name = "fuzz.CNT";
+    if (!from_file) settings.name_template = "%D-%b-img%x.%e";
     CounterFile counter;
-    counter.load(options);
+    counter.load(*files, settings);
     counter.next();
     if (!counter.save().ok()) continue;
 
-    Options again = options;
-    again.template_from_file = false;
+    CounterSettings again = settings;
     again.name_template = counter.name_template();
     CounterFile reloaded;
-    reloaded.load(again);
+    reloaded.load(*files, again);
     if (reloaded.counter() != counter.counter()) {
       std::fprintf(stderr, "saved %d for [%s], loaded %d\n", counter.counter(),
                    counter.name_template().c_str(), reloaded.counter());

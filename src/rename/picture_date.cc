@@ -33,9 +33,8 @@ std::tm parse_exif_date(const std::string& text) {
   return t;
 }
 
-void use_picture_date(FileEntry& entry, const PictureFacts& facts, const Options& options) {
-  if (!facts.has_date || options.mode != Mode::Rename) return;
-  if (options.date_source == DateSource::FileTime) return;
+void use_picture_date(FileEntry& entry, const PictureFacts& facts, DateSource source) {
+  if (!facts.has_date || source == DateSource::FileTime) return;
   const std::string& date = facts.date;
   if (!date.empty() && date[0] == '0') return;  // an unset date, such as all zeros
 
@@ -45,25 +44,27 @@ void use_picture_date(FileEntry& entry, const PictureFacts& facts, const Options
   std::tm local{};
   if (when == static_cast<std::time_t>(-1) || !platform::to_local(when, &local)) return;
   entry.modified = local;
-  if (options.date_source == DateSource::ExifForNameAndTime) {
+  if (source == DateSource::ExifForNameAndTime) {
     // The DOS date and time format keeps even seconds only.
     entry.has_taken_time = true;
     entry.taken_time = when - local.tm_sec % 2;
   }
 }
 
-platform::Result set_file_time(const std::string& name, std::time_t when) {
-  platform::FileStatus st = platform::file_status(name);
-  return set_file_time(name, when, st.exists && !st.writable);
+platform::Result set_file_time(platform::Directory& dir, const std::string& name,
+                               std::time_t when) {
+  platform::FileStatus st = dir.status(name);
+  return set_file_time(dir, name, when, st.exists && !st.writable);
 }
 
-platform::Result set_file_time(const std::string& name, std::time_t when, bool read_only) {
+platform::Result set_file_time(platform::Directory& dir, const std::string& name, std::time_t when,
+                               bool read_only) {
   platform::Result first;
-  if (read_only) first = platform::set_writable(name, true);
-  platform::Result r = platform::set_modified_time(name, when);
+  if (read_only) first = dir.set_writable(name, true);
+  platform::Result r = dir.set_modified_time(name, when);
   if (first.ok()) first = r;
   if (read_only) {
-    r = platform::set_writable(name, false);
+    r = dir.set_writable(name, false);
     if (first.ok()) first = r;
   }
   return first;

@@ -16,17 +16,18 @@
 // daylight-saving flag left to the C library (-1) and month 0-11.
 std::tm parse_exif_date(const std::string& text);
 
-// In Rename mode with date source 1 or 2, a usable picture date replaces
-// the entry's `modified` time; with 2 the entry also keeps it, on the
-// two-second grid of the DOS format, as the time to give the file after
-// its rename. Dates that are unset (all zeros), before 1970 or not
-// convertible change nothing.
-void use_picture_date(FileEntry& entry, const PictureFacts& facts, const Options& options);
+// The renaming's date rule: unless the source (-D) is the file's time, a
+// usable picture date replaces the entry's `modified` time; for the name
+// and the time the entry also keeps it, on the two-second grid of the DOS format, as the time to
+// give the file after its rename. Dates that are unset (all zeros), before 1970 or not convertible
+// change nothing.
+void use_picture_date(FileEntry& entry, const PictureFacts& facts, DateSource source);
 
 // Sets a file's last-write time, making a read-only file writable for the
 // time being. Returns the first failure.
-platform::Result set_file_time(const std::string& name, std::time_t when);
+platform::Result set_file_time(platform::Directory& dir, const std::string& name, std::time_t when);
 // The same for a file whose status the caller read already (from the file
 // it opened, which a rename does not change): `read_only` when the owner
 // has no write permission.
-platform::Result set_file_time(const std::string& name, std::time_t when, bool read_only);
+platform::Result set_file_time(platform::Directory& dir, const std::string& name, std::time_t when,
+                               bool read_only);

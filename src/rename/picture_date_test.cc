@@ -70,16 +70,15 @@ class ExifDateFile : public ::testing::Test {
 
   // Applies a picture's date to the entry, then gives the file the time
   // that the entry keeps for after a rename. True when it kept one.
-  bool apply(const char* date, Mode mode, DateSource date_source) {
-    Options options;
-    options.mode = mode;
-    options.date_source = date_source;
+  bool apply(const char* date, DateSource date_source) {
     PictureFacts facts;
     facts.has_date = date != nullptr;
     if (date) facts.date = date;
-    use_picture_date(entry_, facts, options);
+    use_picture_date(entry_, facts, date_source);
     if (!entry_.has_taken_time) return false;
-    EXPECT_TRUE(set_file_time(entry_.name, entry_.taken_time).ok());
+    std::unique_ptr<platform::Directory> dir;
+    EXPECT_TRUE(platform::open_directory(dir_, &dir).ok());
+    EXPECT_TRUE(set_file_time(*dir, "IMG_0001.JPG", entry_.taken_time).ok());
     return true;
   }
 
@@ -109,7 +108,7 @@ class ExifDateFile : public ::testing::Test {
 };
 
 TEST_F(ExifDateFile, SourceTwoSetsNameDateAndFileTimeAtEvenSeconds) {
-  EXPECT_TRUE(apply("2002:07:05 12:34:57", Mode::Rename, DateSource::ExifForNameAndTime));
+  EXPECT_TRUE(apply("2002:07:05 12:34:57", DateSource::ExifForNameAndTime));
   // A summer picture keeps its wall-clock hour.
   EXPECT_EQ(entry_.modified.tm_year, 102);
   EXPECT_EQ(entry_.modified.tm_mon, 6);
@@ -127,37 +126,34 @@ TEST_F(ExifDateFile, ReadOnlyFileStaysReadOnly) {
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   ASSERT_EQ(file_stat().st_mode & 0777, 0444u);
-  apply("2002:01:05 08:00:00", Mode::Rename, DateSource::ExifForNameAndTime);
+  apply("2002:01:05 08:00:00", DateSource::ExifForNameAndTime);
   EXPECT_EQ(file_stat().st_mtime, local_time(2002, 1, 5, 8, 0, 0));
   EXPECT_EQ(file_stat().st_mode & 0777, 0444u);
 }
 
 TEST_F(ExifDateFile, SourceOneChangesTheNameDateOnly) {
-  EXPECT_FALSE(apply("2002:01:05 08:00:01", Mode::Rename, DateSource::ExifForName));
+  EXPECT_FALSE(apply("2002:01:05 08:00:01", DateSource::ExifForName));
   EXPECT_EQ(entry_.modified.tm_year, 102);
   EXPECT_EQ(entry_.modified.tm_sec, 1);
   EXPECT_EQ(file_stat().st_mtime, OLD_TIME);
 }
 
-TEST_F(ExifDateFile, DatesAndModesThatChangeNothing) {
+TEST_F(ExifDateFile, DatesAndSourcesThatChangeNothing) {
   struct Case {
     const char* what;
     const char* date;
-    Mode mode;
     DateSource source;
   };
   const Case cases[] = {
-      {"no date", nullptr, Mode::Rename, DateSource::ExifForNameAndTime},
-      {"blank date", "    :  :     :  :  ", Mode::Rename, DateSource::ExifForNameAndTime},
-      {"all-zero date", "0000:00:00 00:00:00", Mode::Rename, DateSource::ExifForNameAndTime},
-      {"before 1970", "1969:12:31 23:59:59", Mode::Rename, DateSource::ExifForNameAndTime},
-      {"source 0", "2002:01:05 08:00:00", Mode::Rename, DateSource::FileTime},
-      {"restore mode", "2002:01:05 08:00:00", Mode::Restore, DateSource::ExifForNameAndTime},
-      {"info mode", "2002:01:05 08:00:00", Mode::Info, DateSource::ExifForNameAndTime},
+      {"no date", nullptr, DateSource::ExifForNameAndTime},
+      {"blank date", "    :  :     :  :  ", DateSource::ExifForNameAndTime},
+      {"all-zero date", "0000:00:00 00:00:00", DateSource::ExifForNameAndTime},
+      {"before 1970", "1969:12:31 23:59:59", DateSource::ExifForNameAndTime},
+      {"source 0", "2002:01:05 08:00:00", DateSource::FileTime},
   };
   for (const Case& c : cases) {
     std::tm before = entry_.modified;
-    EXPECT_FALSE(apply(c.date, c.mode, c.source)) << c.what;
+    EXPECT_FALSE(apply(c.date, c.source)) << c.what;
     EXPECT_EQ(std::mktime(&entry_.modified), std::mktime(&before)) << c.what;
     EXPECT_EQ(file_stat().st_mtime, OLD_TIME) << c.what;
   }
@@ -165,7 +161,9 @@ TEST_F(ExifDateFile, DatesAndModesThatChangeNothing) {
 
 TEST_F(ExifDateFile, MissingFileIsAFailureToSetItsTime) {
   std::filesystem::remove(entry_.name);
-  platform::Result r = set_file_time(entry_.name, OLD_TIME);
+  std::unique_ptr<platform::Directory> dir;
+  ASSERT_TRUE(platform::open_directory(dir_, &dir).ok());
+  platform::Result r = set_file_time(*dir, "IMG_0001.JPG", OLD_TIME);
   EXPECT_EQ(r.error, ENOENT);
   // The text is the system's: the C library's on Linux, the system's own
   // message on Windows.

@@ -31,16 +31,15 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
 
 namespace {
 
-bool is_reserved(std::string_view new_name, const Options& options) {
-  return is_reserved_name(new_name, options.counter_file_name, options.page_file_name,
-                          platform::path_syntax());
+bool is_reserved(std::string_view new_name, const OwnNames& own) {
+  return is_reserved_name(new_name, own.counter_name, own.page_name, platform::path_syntax());
 }
 
 }  // namespace
 
-RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
-                          const Options& options, Console& console, UndoFile* undo,
-                          std::string_view undo_dir) {
+RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
+                          const std::string& new_name, bool ask_first, const OwnNames& own,
+                          Console& console, UndoFile* undo, std::string_view undo_dir) {
   RenameResult result;
   result.old_name = entry.name;
   result.new_name = new_name;
@@ -48,18 +47,18 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
 
   // A name of the program's own files would be taken for one of them
   // (a temporary's clean-up could remove the picture).
-  if (is_reserved(new_name, options)) {
+  if (is_reserved(new_name, own)) {
     result.outcome = RenameOutcome::Reserved;
     return result;
   }
   bool recorded = undo != nullptr && undo->is_open();
-  bool prompt = options.verbosity == Verbosity::ConfirmEach;
+  bool prompt = ask_first;
   bool plain = platform::is_plain_file_name(new_name);
   // A taken name is found before a question is asked, an undo line is
   // written or a name with a directory part is refused. Otherwise the
   // rename itself, which never replaces, tells (EEXIST) with the same
   // outcome and one system call less.
-  if ((recorded || prompt || !plain) && platform::entry_exists(new_name)) {
+  if ((recorded || prompt || !plain) && dir.exists(new_name)) {
     result.outcome = RenameOutcome::Exists;
     return result;
   }
@@ -79,7 +78,7 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
     result.error = undo->add(undo_dir, new_name, entry.name);
     if (!result.error.ok()) return result;
   }
-  result.error = platform::rename_no_replace(entry.name, new_name);
+  result.error = dir.rename_no_replace(entry.name, new_name);
   if (!result.error.ok()) {
     if (recorded) result.undo_error = undo->take_back();
     result.outcome =
@@ -88,11 +87,11 @@ RenameResult rename_entry(const FileEntry& entry, const std::string& new_name,
   }
   result.outcome = RenameOutcome::Renamed;
   if (entry.has_taken_time)
-    result.time_error = set_file_time(new_name, entry.taken_time, !entry.writable);
+    result.time_error = set_file_time(dir, new_name, entry.taken_time, !entry.writable);
   return result;
 }
 
-void report_rename(const RenameResult& result, const Options& options, Console& console) {
+void report_rename(const RenameResult& result, bool asked_first, Console& console) {
   switch (result.outcome) {
     case RenameOutcome::Exists: console.err(messages::name_exists(result.new_name)); break;
     case RenameOutcome::Reserved:
@@ -105,26 +104,27 @@ void report_rename(const RenameResult& result, const Options& options, Console& 
     case RenameOutcome::Renamed: break;
   }
   // Without a prompt nothing else ends the line begun with the pair.
-  if (options.verbosity != Verbosity::ConfirmEach) console.err_text("\n");
+  if (!asked_first) console.err_text("\n");
   for (const platform::Result* r : {&result.undo_error, &result.time_error})
     if (!r->ok()) console.err(messages::error_number(r->error, r->text));
 }
 
-RenameResult restore_entry(const FileEntry& entry, const Options& options, Console& console) {
+RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
+                           Console& console) {
   RenameResult result;
   result.old_name = entry.name;
   result.new_name = entry.base_name + "." + entry.extension;
   const std::string& target = result.new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(target).text("]\n"));
-  if (is_reserved(target, options)) {
+  if (is_reserved(target, own)) {
     result.outcome = RenameOutcome::Reserved;
     console.err(messages::reserved_name(entry.name, target));
     return result;
   }
-  if (platform::entry_exists(target)) {
+  if (dir.exists(target)) {
     result.outcome = RenameOutcome::Exists;
   } else {
-    result.error = platform::rename_no_replace(entry.name, target);
+    result.error = dir.rename_no_replace(entry.name, target);
     result.outcome = result.error.ok()                         ? RenameOutcome::Renamed
                      : platform::is_exists_error(result.error) ? RenameOutcome::Exists
                                                                : RenameOutcome::Failed;

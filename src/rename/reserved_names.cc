@@ -74,12 +74,12 @@ bool is_temporary_content(std::string_view bytes) {
   return true;
 }
 
-void remove_leftover_temporaries(const std::string& base) {
-  for (const std::string& name : platform::names_with_prefix(base + ".tmp")) {
+void remove_leftover_temporaries(platform::Directory& dir, const std::string& base) {
+  for (const std::string& name : dir.names_with_prefix(base + ".tmp")) {
     long pid = temporary_process_id(name, base);
     if (pid < 0 || pid == platform::process_id() || platform::process_exists(pid)) continue;
     std::string bytes;
-    if (!platform::read_file(name, &bytes).ok() || !is_temporary_content(bytes)) continue;
-    platform::remove_file(name);
+    if (!dir.read_file(name, &bytes).ok() || !is_temporary_content(bytes)) continue;
+    dir.remove_file(name);
   }
 }

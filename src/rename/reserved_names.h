@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/paths.h"
+#include "platform/platform.h"
 
 // True when `name` is one of the program's own names: `counter_name`, and
 // with ".old", ".lck" or ".tmp<digits>" after it, `page_name` and with
@@ -30,7 +31,7 @@ long temporary_process_id(std::string_view name, std::string_view base);
 // picture format has a NUL or a control byte in its first bytes.
 bool is_temporary_content(std::string_view bytes);
 
-// Removes, in the current directory, the temporaries of `base` that runs
+// Removes, in `dir`, the temporaries of `base` that runs
 // killed while writing left: named "<base>.tmp<digits>" after a process
 // that no longer runs, and holding what no picture can hold.
-void remove_leftover_temporaries(const std::string& base);
+void remove_leftover_temporaries(platform::Directory& dir, const std::string& base);

@@ -44,11 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string made = expand_template(templ, entry, counter);
   if (made.size() > MAX_NAME_LENGTH) std::abort();
 
-  for (Mode mode : {Mode::Rename, Mode::Restore, Mode::Info}) {
-    FileEntry copy = entry;
-    match_template(copy, templ, mode);
-    copy.name = made;
-    match_template(copy, templ, mode);
+  for (MatchRule rule : {MatchRule::SharedSeparatorFits, MatchRule::Strict}) {
+    match_template(entry.name, templ, rule);
+    match_template(made, templ, rule);
   }
   return 0;
 }

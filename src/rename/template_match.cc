@@ -198,21 +198,21 @@ bool match_token(std::string_view templ, std::string_view name, MatchCapture* ca
   return true;
 }
 
-bool match_template(FileEntry& entry, std::string_view templ, Mode mode) {
+TemplateMatch match_template(std::string_view name, std::string_view templ, MatchRule rule) {
+  TemplateMatch match;
   // Names are matched byte by byte, whatever the encoding of names. The
-  // entry's name is a file part: any "\\" in it is a byte of the name.
-  std::string_view name(entry.name);
-
+  // name is a file part: any "\" in it is a byte of the name.
   size_t name_dot = name.rfind('.');
   size_t templ_dot = templ.rfind('.');
-  if (name_dot == std::string_view::npos || templ_dot == std::string_view::npos) return false;
+  if (name_dot == std::string_view::npos || templ_dot == std::string_view::npos) return match;
   std::string_view name_base = name.substr(0, name_dot), name_ext = name.substr(name_dot);
   std::string_view templ_base = templ.substr(0, templ_dot), templ_ext = templ.substr(templ_dot);
 
   std::string separators = chars_in_set(templ_base, chars_in_set(name_base, SEPARATOR_CHARS));
-  // Rename mode is generous: sharing a separator with the template counts as
-  // renamed already.
-  if (mode == Mode::Rename && !separators.empty()) return true;
+  if (rule == MatchRule::SharedSeparatorFits && !separators.empty()) {
+    match.fits = true;
+    return match;
+  }
 
   std::vector<std::string_view> name_tokens = tokens_of(name_base, name_ext, separators);
   std::vector<std::string_view> templ_tokens = tokens_of(templ_base, templ_ext, separators);
@@ -228,11 +228,12 @@ bool match_template(FileEntry& entry, std::string_view templ, Mode mode) {
         name_tokens.erase(name_tokens.end() - 2);
     }
   }
-  if (name_tokens.size() != templ_tokens.size()) return false;
+  if (name_tokens.size() != templ_tokens.size()) return match;
 
   MatchCapture capture;
   for (size_t i = 0; i < name_tokens.size(); ++i)
-    if (!match_token(templ_tokens[i], name_tokens[i], &capture)) return false;
-  if (capture.has_base_name) entry.base_name = capture.base_name;
-  return true;
+    if (!match_token(templ_tokens[i], name_tokens[i], &capture)) return match;
+  match.fits = true;
+  match.capture = std::move(capture);
+  return match;
 }

@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_entry.h"
-#include "core/options.h"
 #include "core/template_directives.h"
 
 // The characters that may separate tokens, in the order they are tried.
@@ -61,8 +59,18 @@ struct MatchCapture {
 // the template token is used up is ignored.
 bool match_token(std::string_view templ_token, std::string_view name_token, MatchCapture* capture);
 
-// Whether the entry's name fits the template. On a fit, the base name that
-// the template's "%b" embedded becomes the entry's base_name; otherwise the
-// entry is left as it was. In Rename mode a name whose base part shares a
-// separator character with the template's base part fits at once.
-bool match_template(FileEntry& entry, std::string_view templ, Mode mode);
+// How a name is held against a template. Renaming is generous: a name
+// whose base part shares a separator character with the template's base
+// part counts as renamed already (SharedSeparatorFits), without a capture.
+enum class MatchRule { Strict, SharedSeparatorFits };
+
+// Whether a name fits a template, and the old base name that the
+// template's "%b" embedded in it.
+struct TemplateMatch {
+  bool fits = false;
+  MatchCapture capture;  // only ever set on a fit
+};
+
+// Matches the file part of `name` against `templ`.
+TemplateMatch match_template(std::string_view name, std::string_view templ,
+                             MatchRule rule = MatchRule::Strict);

@@ -11,13 +11,13 @@ namespace {
 struct MatchCase {
   const char* templ;
   const char* name;
-  Mode mode;
+  MatchRule rule;
   bool fits;
-  const char* base_name;  // base_name after the call
+  const char* base_name;  // the capture, "orig" for none
 };
 
 TEST(MatchTemplate, Table) {
-  const Mode R = Mode::Restore, N = Mode::Rename, H = Mode::Html;
+  const MatchRule R = MatchRule::Strict, H = MatchRule::Strict, N = MatchRule::SharedSeparatorFits;
   const MatchCase cases[] = {
       // The worked example and its damaged twin.
       {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480.JPG", R, true, "DSC0001"},
@@ -27,7 +27,7 @@ TEST(MatchTemplate, Table) {
       // A separator inside the embedded base name adds a token.
       {DEFAULT_TEMPLATE, "20020305-a-b-img640x480.jpg", R, false, "orig"},
       {DEFAULT_TEMPLATE, "20021305-DSC0001-img640x480.jpg", R, false, "orig"},
-      // Rename mode: a shared separator counts as renamed already.
+      // When renaming, a shared separator counts as renamed already.
       {DEFAULT_TEMPLATE, "my-photo.jpg", N, true, "orig"},
       {DEFAULT_TEMPLATE, "IMG_0001.JPG", N, false, "orig"},
       {DEFAULT_TEMPLATE, "20020305", R, false, "orig"},
@@ -83,11 +83,10 @@ TEST(MatchTemplate, Table) {
       {"%b.%n.%e", "foo.000001.bad.jpg", R, true, "foo"},
   };
   for (const MatchCase& c : cases) {
-    FileEntry e;
-    e.name = c.name;
-    e.base_name = "orig";
-    EXPECT_EQ(match_template(e, c.templ, c.mode), c.fits) << c.templ << " / " << c.name;
-    EXPECT_EQ(e.base_name, c.base_name) << c.templ << " / " << c.name;
+    TemplateMatch m = match_template(c.name, c.templ, c.rule);
+    EXPECT_EQ(m.fits, c.fits) << c.templ << " / " << c.name;
+    EXPECT_EQ(m.capture.has_base_name ? m.capture.base_name : "orig", c.base_name)
+        << c.templ << " / " << c.name;
   }
 }
 
@@ -108,10 +107,8 @@ TEST(MatchTemplate, FitsItsOwnExpansions) {
   source.modified.tm_yday = 0;
   for (const char* templ : {"%D-%b-img%x.%e", "IMG%3n.%e", "IMG%n.%e", "P%Y%m%d%H%M%S%4n.%e",
                             "%b~%k%d_%h%p.%e", "100%%_%n.%e", "%l%L%K%X.%e", "W%U%W%j.%e"}) {
-    FileEntry e;
-    e.name = expand_template(templ, source, 42);
-    e.base_name = "orig";
-    EXPECT_TRUE(match_template(e, templ, Mode::Restore)) << templ << " / " << e.name;
+    std::string name = expand_template(templ, source, 42);
+    EXPECT_TRUE(match_template(name, templ).fits) << templ << " / " << name;
   }
 }
 

@@ -83,7 +83,9 @@ std::string undo_directory(std::string_view word_dir, std::string_view full_dir,
   return std::string(drive_relative ? full_dir : word_dir);
 }
 
-platform::Result UndoFile::create(std::time_t when, PathSyntax syntax, unsigned code_page) {
+platform::Result UndoFile::create(std::shared_ptr<platform::Directory> dir, std::time_t when,
+                                  PathSyntax syntax, unsigned code_page) {
+  dir_ = std::move(dir);
   platform::Result r = platform::failure(EEXIST);
   syntax_ = syntax;
   switch_back_ = false;
@@ -94,7 +96,7 @@ platform::Result UndoFile::create(std::time_t when, PathSyntax syntax, unsigned 
     char name[96];
     std::snprintf(name, sizeof name, "U%04d%02d%02d%02d%02d%02d.%s", t.tm_year + 1900, t.tm_mon + 1,
                   t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, extension);
-    r = file_.create_new(name);
+    r = dir_->create_new(name, &file_);
     if (!r.ok()) {
       if (platform::is_exists_error(r)) continue;
       return r;
@@ -116,11 +118,12 @@ platform::Result UndoFile::create(std::time_t when, PathSyntax syntax, unsigned 
       }
     }
     // One write: the file holds its whole header or is removed.
-    r = file_.write(header);
+    r = file_->write(header);
     if (!r.ok()) {
       // A file without its header holds nothing worth keeping.
-      file_.close();
-      platform::remove_file(name_);
+      file_->close();
+      file_.reset();
+      dir_->remove_file(name_);
       name_.clear();
     }
     return r;
@@ -139,19 +142,23 @@ platform::Result UndoFile::add(std::string_view dir, std::string_view new_name,
     line = "ren " + batch_quoted(joined(dir, new_name, syntax_)) + " " + batch_quoted(old_name) +
            "\r\n";
   }
-  before_last_ = file_.size();
-  platform::Result r = file_.write(line);
+  if (!is_open()) return platform::failure(EBADF);
+  before_last_ = file_->size();
+  platform::Result r = file_->write(line);
   // A line cut short by a full disk would rename to its first bytes.
-  if (!r.ok()) file_.truncate(before_last_);
+  if (!r.ok()) file_->truncate(before_last_);
   return r;
 }
 
-platform::Result UndoFile::take_back() { return file_.truncate(before_last_); }
+platform::Result UndoFile::take_back() {
+  if (!is_open()) return platform::failure(EBADF);
+  return file_->truncate(before_last_);
+}
 
 platform::Result UndoFile::close() {
-  if (!file_.is_open()) return platform::Result::done();
+  if (!is_open()) return platform::Result::done();
   platform::Result r;
-  if (switch_back_) r = file_.write(BATCH_TAIL);
-  platform::Result closed = file_.close();
+  if (switch_back_) r = file_->write(BATCH_TAIL);
+  platform::Result closed = file_->close();
   return r.ok() ? closed : r;
 }

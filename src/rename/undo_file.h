@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,12 +41,13 @@ class UndoFile {
   UndoFile(const UndoFile&) = delete;
   UndoFile& operator=(const UndoFile&) = delete;
 
-  // Creates the file in the current directory with its header: a shell
-  // script for the POSIX syntax, a batch file for Windows, whose names are
-  // in `code_page` (the system's ANSI code page; 0: none to switch to). A
+  // Creates the file in `dir` (the directory the run started in) with its
+  // header: a shell script for the POSIX syntax, a batch file for Windows,
+  // whose names are in `code_page` (the system's ANSI code page; 0: none to switch to). A
   // file of an earlier run started in the same second is never replaced:
   // the name of the next free second is taken instead.
-  platform::Result create(std::time_t started, platform::PathSyntax syntax, unsigned code_page = 0);
+  platform::Result create(std::shared_ptr<platform::Directory> dir, std::time_t started,
+                          platform::PathSyntax syntax, unsigned code_page = 0);
 
   // Writes the line that renames `dir`/`new_name` back to `old_name`
   // (`dir` from undo_directory(); "" for the undo file's directory). It is
@@ -58,11 +60,12 @@ class UndoFile {
 
   // Writes the batch file's last line and closes the file.
   platform::Result close();
-  bool is_open() const { return file_.is_open(); }
+  bool is_open() const { return file_ && file_->is_open(); }
   const std::string& name() const { return name_; }
 
  private:
-  platform::OutputFile file_;
+  std::shared_ptr<platform::Directory> dir_;
+  std::unique_ptr<platform::OutputFile> file_;
   std::string name_;
   platform::PathSyntax syntax_ = platform::PathSyntax::Posix;
   bool switch_back_ = false;  // the batch file switched the code page

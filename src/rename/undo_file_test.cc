@@ -14,20 +14,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The undo file in a scratch directory that is current for the test; the
-// fault tests make the platform's file-changing calls fail where they plan
-// it.
+// The undo file in a scratch directory, with the platform's file-changing
+// calls failing where a test plans it.
 class UndoFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = platform::testing::make_temp_dir("undo-");
-    ASSERT_TRUE(start_.save().ok());
-    ASSERT_TRUE(platform::change_dir(dir_).ok());
+    std::unique_ptr<platform::Directory> files;
+    ASSERT_TRUE(platform::open_directory(dir_, &files).ok());
+    files_ = std::move(files);
   }
   void TearDown() override {
     platform::fault::set_plan("");
     undo_.close();
-    start_.restore();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -39,7 +38,7 @@ class UndoFileTest : public ::testing::Test {
   }
 
   std::string dir_;
-  platform::SavedDirectory start_;
+  std::shared_ptr<platform::Directory> files_;
   UndoFile undo_;
 };
 
@@ -65,7 +64,7 @@ const std::string BATCH_TAIL = "@if defined undo_cp chcp %undo_cp% >nul 2>&1\r\n
 
 TEST_F(UndoFileTest, AShellScriptOfQuotedData) {
   platform::testing::set_env("TZ", "UTC");
-  ASSERT_TRUE(undo_.create(MARCH_5_2002, PathSyntax::Posix).ok());
+  ASSERT_TRUE(undo_.create(files_, MARCH_5_2002, PathSyntax::Posix).ok());
   EXPECT_EQ(undo_.name(), "U20020305143007.sh");
   struct Line {
     std::string dir, new_name, old_name, line;
@@ -111,7 +110,7 @@ TEST_F(UndoFileTest, ABatchFileOfQuotedNames) {
   };
   for (unsigned code_page : {1252u, 0u}) {
     SCOPED_TRACE(code_page);
-    ASSERT_TRUE(undo_.create(MARCH_5_2002, PathSyntax::Windows, code_page).ok());
+    ASSERT_TRUE(undo_.create(files_, MARCH_5_2002, PathSyntax::Windows, code_page).ok());
     // The second file takes the next free second.
     EXPECT_EQ(undo_.name(), code_page != 0 ? "U20020305143007.BAT" : "U20020305143008.BAT");
     std::string expected = BATCH_HEADER + (code_page != 0 ? BATCH_CODE_PAGE : "");
@@ -155,7 +154,7 @@ TEST(UndoDirectory, TheArgumentsDirectoryPartOrTheFullPath) {
 TEST_F(UndoFileTest, FailingWritesLeaveNoCutLine) {
   SKIP_WITHOUT_FAULT_SEAM();
   platform::testing::set_env("TZ", "UTC");
-  ASSERT_TRUE(undo_.create(MARCH_5_2002, PathSyntax::Posix).ok());
+  ASSERT_TRUE(undo_.create(files_, MARCH_5_2002, PathSyntax::Posix).ok());
   ASSERT_TRUE(undo_.add("", "P1.png", "a.png").ok());
 
   // The next line's write fails for want of space: it is not in the file,
@@ -178,7 +177,7 @@ TEST_F(UndoFileTest, AHeaderThatCannotBeWrittenLeavesNoFile) {
   SKIP_WITHOUT_FAULT_SEAM();
   for (PathSyntax syntax : {PathSyntax::Posix, PathSyntax::Windows}) {
     platform::fault::set_plan("fail:2:13");  // the create goes through, the header not
-    platform::Result r = undo_.create(MARCH_5_2002, syntax, 932);
+    platform::Result r = undo_.create(files_, MARCH_5_2002, syntax, 932);
     EXPECT_EQ(r.error, EACCES);
     EXPECT_FALSE(undo_.is_open());
     EXPECT_TRUE(fs::is_empty(dir_));

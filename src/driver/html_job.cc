@@ -1,0 +1,35 @@
+#include "driver/html_job.h"
+
+#include "core/messages.h"
+
+HtmlJob::HtmlJob(const Options& options, Console& console)
+    : console_(console),
+      counter_(counter_settings(options)),
+      page_(options.page_file_name, options.program_name) {}
+
+bool HtmlJob::picture(PictureDirectory* dir, const std::string& name) {
+  if (dir == nullptr || !read_picture(*dir, name, entry_, buffer_, console_)) return true;
+  // A name that a template made shows the base name embedded in it.
+  TemplateMatch match = dir->counter(counter_).fits(entry_.name, TemplateChoice{});
+  if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
+  if (platform::Result r = page_.add(dir->shared_files(), entry_); !r.ok()) {
+    console_.err(messages::cannot_create(page_.file_name()));
+    if (r.error != 0 && !platform::is_exists_error(r)) console_.err_text(r.text + "\n");
+    stopped_ = true;
+    return false;
+  }
+  return true;
+}
+
+int HtmlJob::finish() {
+  if (stopped_) {
+    page_.abandon();
+    return 3;
+  }
+  if (platform::Result r = page_.finish(); !r.ok()) {
+    console_.err(messages::cannot_create(page_.file_name()));
+    console_.err_text(r.text + "\n");
+    return 3;
+  }
+  return 0;
+}

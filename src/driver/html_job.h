@@ -1,0 +1,21 @@
+// Html mode: one line for each picture on the page, which goes to the first
+// picture's directory and is put in place at the end.
+#pragma once
+
+#include "driver/job.h"
+#include "html/html_page.h"
+
+class HtmlJob final : public Job {
+ public:
+  HtmlJob(const Options& options, Console& console);
+  bool picture(PictureDirectory* dir, const std::string& name) override;
+  int finish() override;
+
+ private:
+  Console& console_;
+  CounterSettings counter_;
+  HtmlPage page_;
+  bool stopped_ = false;  // the page could not be written
+  FileEntry entry_;
+  platform::ReadBuffer buffer_;
+};

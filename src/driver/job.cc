@@ -1,0 +1,45 @@
+#include "driver/job.h"
+
+#include "core/messages.h"
+#include "driver/html_job.h"
+#include "driver/identify_file.h"
+#include "driver/info_job.h"
+#include "driver/rename_job.h"
+#include "driver/restore_job.h"
+
+std::unique_ptr<Job> start_job(const Options& options, Console& console, int* exit_code) {
+  *exit_code = 0;
+  switch (options.mode) {
+    case Mode::Rename: {
+      auto job = std::make_unique<RenameJob>(options, console);
+      std::unique_ptr<platform::Directory> opened;
+      platform::Result r = platform::open_directory("", &opened);
+      *exit_code = job->start(std::move(opened), r);
+      if (*exit_code != 0) return nullptr;
+      return job;
+    }
+    case Mode::Restore: return std::make_unique<RestoreJob>(options, console);
+    case Mode::Html: return std::make_unique<HtmlJob>(options, console);
+    default: return std::make_unique<InfoJob>(console);
+  }
+}
+
+bool read_picture(PictureDirectory& dir, const std::string& name, FileEntry& entry,
+                  platform::ReadBuffer& buffer, Console& console, PictureFacts* facts) {
+  platform::Result open_error;
+  if (fill_file_entry(entry, dir.files(), name, nullptr, buffer, &open_error, facts)) return true;
+  if (open_error.ok()) return false;  // read, but no picture
+  if (platform::Result gone = dir.files().usable(); !gone.ok()) {
+    console.err(messages::name_error(dir.shown_name(), gone.text));
+  } else if (platform::is_unreadable_error(open_error)) {
+    console.err(messages::name_error(name, open_error.text));
+  }
+  return false;
+}
+
+CounterSettings counter_settings(const Options& options) {
+  CounterSettings settings;
+  settings.file_name = options.counter_file_name;
+  if (!options.template_from_file) settings.name_template = options.name_template;
+  return settings;
+}

@@ -1,0 +1,174 @@
+// The jobs worked in memory: pictures, counter files and undo files in
+// directories that the test holds, the output in anonymous files.
+#include "driver/job.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/messages.h"
+#include "driver/html_job.h"
+#include "driver/rename_job.h"
+#include "driver/restore_job.h"
+#include "formats/probe_test_util.h"
+#include "platform/memory_directory.h"
+
+namespace {
+
+using platform::testing::MemoryDirectory;
+
+// A PNG picture of that size: signature, header, one data chunk and the end.
+std::string png(uint32_t width, uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n", 8);
+  bytes += be32s(13) + "IHDR" + be32s(width) + be32s(height) +
+           std::string("\x08\x02\x00\x00\x00", 5) + be32s(0);
+  bytes += be32s(2) + "IDAT" + std::string("\x78\x01", 2) + be32s(0);
+  bytes += be32s(0) + "IEND" + be32s(0);
+  return bytes;
+}
+
+// Standard output and error of a job, in anonymous files.
+struct Output {
+  Output() : out(std::tmpfile()), err(std::tmpfile()), console(out, err) {}
+  ~Output() {
+    if (out != nullptr) std::fclose(out);
+    if (err != nullptr) std::fclose(err);
+  }
+  bool ok() const { return out != nullptr && err != nullptr; }
+  static std::string text(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string bytes;
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, f)) bytes.append(buf, n);
+    return bytes;
+  }
+  std::string out_text() { return text(out); }
+  std::string err_text() { return text(err); }
+
+  std::FILE* out;
+  std::FILE* err;
+  Console console;
+};
+
+class JobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Output().ok()) GTEST_SKIP() << "no anonymous files here";
+    options_.counter_file_name = "diziv.CNT";
+    options_.page_file_name = "zuveve.html";
+    options_.program_name = "zuveve";
+    options_.name_template = "P%n.%e";
+    options_.template_from_file = false;
+    options_.date_source = DateSource::FileTime;
+  }
+
+  Options options_;
+};
+
+TEST_F(JobTest, RenamePlansEachNameFromTheCounterFile) {
+  auto dir = std::make_shared<MemoryDirectory>();
+  dir->write("a.png", png(2, 2));
+  dir->write("notes.txt", "not a picture");
+  dir->write("P000009.png", png(1, 1));  // fits the template: left alone, not counted
+  dir->write("b.png", png(3, 3));
+  dir->write("P000006.png", "taken");
+  dir->write("diziv.CNT", "// mine\r\n\"P%n.%e\"\t000004\r\n");
+  Output o;
+  RenameJob job(options_, o.console);
+  ASSERT_EQ(job.start(dir, platform::Result::done()), 0);
+  PictureDirectory here("", dir);
+  for (const char* name : {"a.png", "notes.txt", "P000009.png", "missing.png", "b.png"})
+    EXPECT_TRUE(job.picture(&here, name)) << name;
+  EXPECT_EQ(job.finish(), 0);
+  // The taken name costs its number: the count is saved before the rename.
+  EXPECT_EQ(o.out_text(), "[a.png]->[P000005.png] [b.png]->[P000006.png] ");
+  EXPECT_EQ(o.err_text(), "\n" + messages::name_exists("P000006.png").joined() + "\n");
+  EXPECT_EQ(dir->read("diziv.CNT"), "// mine\r\n\"P%n.%e\"\t\"-\"\t000006\t\r\n");
+  EXPECT_EQ(dir->names(), (std::vector<std::string>{"P000005.png", "P000006.png", "P000009.png",
+                                                    "b.png", "diziv.CNT", "notes.txt"}));
+  EXPECT_EQ(dir->read("P000006.png"), "taken");
+}
+
+TEST_F(JobTest, RenameRecordsEachRenameInTheUndoFileFirst) {
+  auto start = std::make_shared<MemoryDirectory>(platform::DirectoryId{1, 1});
+  auto sub = std::make_shared<MemoryDirectory>(platform::DirectoryId{1, 2});
+  sub->write("a.png", png(2, 2));
+  options_.make_undo = true;
+  Output o;
+  RenameJob job(options_, o.console);
+  ASSERT_EQ(job.start(start, platform::Result::done()), 0);
+  ASSERT_EQ(start->names().size(), 1u);
+  const std::string undo = start->names()[0];
+  EXPECT_EQ(undo.substr(0, 1), "U");
+  PictureDirectory there("sub", sub);
+  // The undo line cannot be written: the picture keeps its name.
+  start->fail_changes(1, ENOSPC, true);
+  EXPECT_TRUE(job.picture(&there, "a.png"));
+  EXPECT_TRUE(sub->exists("a.png"));
+  start->fail_changes(0, 0);
+  EXPECT_TRUE(job.picture(&there, "a.png"));
+  EXPECT_EQ(job.finish(), 0);
+  EXPECT_EQ(sub->names(), (std::vector<std::string>{"P000002.png", "diziv.CNT"}));
+  const std::string lines = start->read(undo);
+  // One line, for the rename that was done, naming the picture's
+  // directory as its word gave it; the line taken back is gone.
+  const std::string line = platform::path_syntax() == platform::PathSyntax::Posix
+                               ? "r 'sub/P000002.png' 'sub/a.png'\n"
+                               : "ren \"sub\\P000002.png\" \"a.png\"\r\n";
+  EXPECT_NE(lines.find(line), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("P000001"), std::string::npos) << lines;
+  EXPECT_EQ(o.out_text(), "[a.png]->[P000001.png] [a.png]->[P000002.png] ");
+  EXPECT_EQ(o.err_text(), "errno: 28 " + platform::failure(ENOSPC).text + "\n\n\n");
+}
+
+TEST_F(JobTest, AStartThatCannotMakeTheUndoFileEndsTheRun) {
+  options_.make_undo = true;
+  Output o;
+  RenameJob job(options_, o.console);
+  platform::Result gone = platform::failure(ENOENT);
+  EXPECT_EQ(job.start(nullptr, gone), 3);
+  EXPECT_EQ(o.err_text(), "Make Undo File: " + gone.text + "\n");
+}
+
+// A directory removed or made unreadable while its words are worked: each
+// remaining word is said with the system's reason, and the run goes on.
+TEST_F(JobTest, ADirectoryGoneMeanwhileIsSaidForEachRemainingWord) {
+  struct Case {
+    const char* what;
+    int error;
+    Mode mode;
+    const char* out;  // what the word of the other directory gave
+  } cases[] = {{"removed, renaming", ENOENT, Mode::Rename, "[d.png]->[P000001.png] "},
+               {"unreadable, renaming", EACCES, Mode::Rename, "[d.png]->[P000001.png] "},
+               {"removed, restoring", ENOENT, Mode::Restore, ""},
+               {"removed, making the page", ENOENT, Mode::Html, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sub = std::make_shared<MemoryDirectory>(platform::DirectoryId{1, 2});
+    auto other = std::make_shared<MemoryDirectory>(platform::DirectoryId{1, 3});
+    for (const char* name : {"b.png", "c.png"}) sub->write(name, png(2, 2));
+    other->write("d.png", png(2, 2));
+    Output o;
+    std::unique_ptr<Job> job;
+    if (c.mode == Mode::Rename) job = std::make_unique<RenameJob>(options_, o.console);
+    if (c.mode == Mode::Restore) job = std::make_unique<RestoreJob>(options_, o.console);
+    if (c.mode == Mode::Html) job = std::make_unique<HtmlJob>(options_, o.console);
+    PictureDirectory here("sub", sub);
+    PictureDirectory there("other", other);
+    sub->break_with(c.error);
+    EXPECT_TRUE(job->picture(&here, "b.png"));
+    EXPECT_TRUE(job->picture(&here, "c.png"));
+    EXPECT_TRUE(job->picture(&there, "d.png"));
+    EXPECT_EQ(job->finish(), 0);
+    sub->break_with(0);
+    const std::string said = "sub: " + platform::failure(c.error).text + "\n";
+    EXPECT_EQ(o.err_text(), said + said + (c.mode == Mode::Rename ? "\n" : ""));
+    EXPECT_EQ(o.out_text(), c.out);
+    EXPECT_EQ(sub->names(), (std::vector<std::string>{"b.png", "c.png"}));
+    EXPECT_EQ(other->exists("zuveve.html"), c.mode == Mode::Html);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "driver/rename_job.h"
+
+#include "core/messages.h"
+#include "rename/picture_date.h"
+#include "rename/rename.h"
+#include "rename/template_expand.h"
+
+namespace {
+
+// Shows the template that renames will use and asks to go on.
+bool confirm_template(const std::string& name_template, Console& console) {
+  console.out(Report().text("Format: [").bytes(name_template).text("] "));
+  return console.ask_yes_no("use this FORMAT ?");
+}
+
+}  // namespace
+
+RenameJob::RenameJob(const Options& options, Console& console)
+    : console_(console),
+      counter_(counter_settings(options)),
+      own_names_{options.counter_file_name, options.page_file_name},
+      confirm_(options.verbosity != Verbosity::Quiet),
+      ask_each_(options.verbosity == Verbosity::ConfirmEach),
+      date_source_(options.date_source),
+      make_undo_(options.make_undo),
+      name_encoding_(options.name_encoding) {}
+
+int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
+                     const platform::Result& opened) {
+  if (start_dir) {
+    CounterFile here;
+    here.load(*start_dir, counter_);
+    confirmed_template_ = here.name_template();
+  } else {
+    confirmed_template_ = counter_.name_template.value_or(DEFAULT_TEMPLATE);
+  }
+  if (confirm_ && !confirm_template(confirmed_template_, console_)) return 1;
+  if (make_undo_) {
+    // Without its record no picture is renamed: with -f %n the undo file
+    // is the only place that keeps the old names.
+    platform::Result r = start_dir
+                             ? undo_.create(start_dir, platform::now(), platform::path_syntax(),
+                                            platform::name_code_page())
+                             : opened;
+    if (!r.ok()) {
+      console_.err(Report().text("Make Undo File: ").text(r.text).text("\n"));
+      return 3;
+    }
+  }
+  return 0;
+}
+
+bool RenameJob::picture(PictureDirectory* dir, const std::string& name) {
+  PictureFacts facts;
+  if (dir == nullptr || !read_picture(*dir, name, entry_, buffer_, console_, &facts)) return true;
+  use_picture_date(entry_, facts, date_source_);
+  CounterFile& counter = dir->counter(counter_);
+  TemplateChoice choice;
+  choice.rule = MatchRule::SharedSeparatorFits;
+  TemplateMatch match = counter.fits(entry_.name, choice);
+  if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
+  if (!match.fits && confirmed_here(*dir, counter)) rename(*dir, counter);
+  return true;
+}
+
+int RenameJob::finish() {
+  undo_.close();
+  return 0;
+}
+
+// With -v or -V, a directory whose counter file brings a template other
+// than the one confirmed at the start asks for it once, before its first
+// rename; a "no" passes over that directory's pictures.
+bool RenameJob::confirmed_here(PictureDirectory& dir, const CounterFile& counter) {
+  if (!confirm_ || counter.name_template() == confirmed_template_) return true;
+  if (!dir.template_answer)
+    dir.template_answer = confirm_template(counter.name_template(), console_);
+  return *dir.template_answer;
+}
+
+void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
+  int count = counter.next();
+  std::string new_name = new_name_for(entry_, counter.name_template(), count, name_encoding_);
+  // The count is stored before the rename it numbers: a run cut short
+  // between the two skips a number, never gives one out twice.
+  if (platform::Result r = counter.save(); !r.ok() && counter.first_save_failure())
+    console_.err(messages::name_error(counter.file_name(), r.text));
+  // The undo file is in the directory the run started in.
+  std::string undo_dir;
+  if (undo_.is_open() && !dir.path().empty())
+    undo_dir = undo_directory(dir.path(), platform::full_path(dir.path()), platform::path_syntax());
+  RenameResult result = rename_entry(dir.files(), entry_, new_name, ask_each_, own_names_, console_,
+                                     &undo_, undo_dir);
+  report_rename(result, ask_each_, console_);
+}
