@@ -86,6 +86,7 @@ set(UNIT_TESTS
   src/rename/counter_file_test.cc
   src/rename/number_lock_test.cc
   src/rename/picture_date_test.cc
+  src/rename/reserved_names_test.cc
   src/rename/template_expand_test.cc
   src/rename/template_match_test.cc
   src/rename/undo_file_test.cc
@@ -113,6 +114,7 @@ set(E2E_TESTS
   tests/diziv_test.cc
   tests/faults_test.cc
   tests/hostile_files_test.cc
+  tests/hostile_folders_test.cc
   tests/program_runner.cc
   tests/robustness_test.cc
   tests/verdicts_test.cc

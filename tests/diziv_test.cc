@@ -2,12 +2,14 @@
 // the counter file and the undo file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <regex>
 
+#include "platform/platform.h"
 #include "platform/testing.h"
 #include "program_runner.h"
 
@@ -22,6 +24,27 @@ const std::string NAME_EXISTS_AFTER = sjis(" は既に存在しています．")
 std::string name_exists(const std::string& name) {
   return NAME_EXISTS_BEFORE + name + NAME_EXISTS_AFTER;
 }
+
+// The undo file's line that renames `new_name` back to `old_name`, both in
+// the undo file's directory, on the system under test.
+std::string undo_line(const std::string& new_name, const std::string& old_name) {
+  if (platform::testing::is_windows()) return "ren \"" + new_name + "\" \"" + old_name + "\"\r\n";
+  return "r '" + new_name + "' '" + old_name + "'\n";
+}
+
+// The lines of an undo file that rename, without its header and tail.
+std::string rename_lines(const std::string& text) {
+  std::string lines;
+  for (size_t at = 0, end; at < text.size(); at = end) {
+    end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    std::string line = text.substr(at, end - at);
+    if (line.starts_with("r '") || line.starts_with("ren ")) lines += line;
+  }
+  return lines;
+}
+
+// The undo file's name for the run's time: U<time>.sh or U<time>.BAT.
+const char* const UNDO_EXTENSION = platform::testing::is_windows() ? "BAT" : "sh";
 
 // Dates in names follow TZ: every test runs in UTC.
 class Diziv : public ::testing::Test {
@@ -158,10 +181,8 @@ TEST_F(Diziv, PromptsAtEachRenameWithCapitalV) {
   // The declined rename was counted all the same, but is not in the undo file.
   EXPECT_EQ(dir_.read("diziv.CNT"), "\"Q%n.%e\"\t\"-\"\t000002\t\r\n");
   std::vector<std::string> files = dir_.list();
-  ASSERT_EQ(files.size(), 4u);  // Q000001.png, U....BAT, b.png, diziv.CNT
-  EXPECT_TRUE(std::regex_match(dir_.read(files[1]),
-                               std::regex("rem \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n\r\n"
-                                          "ren Q000001\\.png a\\.png\r\n")));
+  ASSERT_EQ(files.size(), 4u);  // Q000001.png, U<time>.sh or .BAT, b.png, diziv.CNT
+  EXPECT_EQ(rename_lines(dir_.read(files[1])), undo_line("Q000001.png", "a.png"));
 }
 
 TEST_F(Diziv, StartPromptWithSmallV) {
@@ -224,13 +245,41 @@ TEST_F(Diziv, UndoFileListsEachRename) {
   ProgramResult r = diziv({"-u", "-f", "P%n", "a b.png", "sub/c.png"});
   EXPECT_EQ(r.exit_code, 0);
   std::vector<std::string> files = dir_.list();
-  ASSERT_EQ(files.size(), 4u);  // P000001.png, Uyyyymmddhhmmss.BAT, diziv.CNT, sub
+  ASSERT_EQ(files.size(), 4u);  // P000001.png, U<time>.sh or .BAT, diziv.CNT, sub
   std::smatch m;
   ASSERT_TRUE(std::regex_match(
-      files[1], m, std::regex("U(\\d{4})(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)\\.BAT")));
-  EXPECT_EQ(dir_.read(files[1]), "rem " + m.str(1) + "/" + m.str(2) + "/" + m.str(3) + " " +
-                                     m.str(4) + ":" + m.str(5) + ":" + m.str(6) +
-                                     "\r\n\r\nren P000001.png a b.png\r\n");
+      files[1], m,
+      std::regex(std::string("U(\\d{4})(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)(\\d\\d)\\.") +
+                 UNDO_EXTENSION)));
+  const std::string time =
+      m.str(1) + "/" + m.str(2) + "/" + m.str(3) + " " + m.str(4) + ":" + m.str(5) + ":" + m.str(6);
+  if (platform::testing::is_windows()) {
+    const std::string code_page = std::to_string(platform::name_code_page());
+    EXPECT_EQ(dir_.read(files[1]),
+              "rem " + time +
+                  "\r\n\r\n"
+                  "@cd /d \"%~dp0\"\r\n"
+                  "@setlocal disabledelayedexpansion\r\n"
+                  "@for /f \"tokens=*\" %%a in ('chcp') do @for %%b in (%%a) do @set "
+                  "\"undo_cp=%%~nb\"\r\n"
+                  "@chcp " +
+                  code_page +
+                  " >nul 2>&1\r\n"
+                  "ren \"P000001.png\" \"a b.png\"\r\n"
+                  "@if defined undo_cp chcp %undo_cp% >nul 2>&1\r\n");
+  } else {
+    EXPECT_EQ(
+        dir_.read(files[1]),
+        "#!/bin/sh\n"
+        "# " +
+            time +
+            "\n"
+            "case $0 in */*) cd -- \"${0%/*}\" || exit 1;; esac\n"
+            "r() { if [ -e \"$2\" ] || [ -h \"$2\" ]; then printf 'not restored, %s exists\\n' "
+            "\"$2\" >&2; else mv -- \"$1\" \"$2\" || printf 'not restored: %s\\n' \"$1\" >&2; "
+            "fi; }\n"
+            "r 'P000001.png' 'a b.png'\n");
+  }
   // sub/c.png met a taken name and is not listed.
   EXPECT_TRUE(dir_.exists("sub/c.png"));
 }
@@ -241,7 +290,8 @@ TEST_F(Diziv, UndoFileOfAnEarlierRunIsNeverReplaced) {
   for (std::time_t t = std::time(nullptr), end = t + 4; t < end; ++t) {
     std::tm local = *std::gmtime(&t);
     char name[64];
-    std::strftime(name, sizeof name, "U%Y%m%d%H%M%S.BAT", &local);
+    std::strftime(name, sizeof name, "U%Y%m%d%H%M%S.", &local);
+    std::strcat(name, UNDO_EXTENSION);
     dir_.write(name, "earlier run");
     earlier.push_back(name);
   }
@@ -255,7 +305,7 @@ TEST_F(Diziv, UndoFileOfAnEarlierRunIsNeverReplaced) {
   for (const std::string& name : files)
     if (name.starts_with("U") && dir_.read(name) != "earlier run") {
       found = true;
-      EXPECT_TRUE(dir_.read(name).ends_with("\r\n\r\nren 20020305-a-img640x480.png a.png\r\n"));
+      EXPECT_EQ(rename_lines(dir_.read(name)), undo_line("20020305-a-img640x480.png", "a.png"));
     }
   EXPECT_TRUE(found);
 }

@@ -6,8 +6,8 @@
 
 #include <climits>
 #include <map>
+#include <regex>
 #include <set>
-#include <sstream>
 
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -37,21 +37,27 @@ struct UndoLine {
   std::string new_name, old_name;
 };
 
-// The "ren NEW OLD" lines of the undo file; false when a line is cut or
-// the header is not whole.
+// The "r 'NEW' 'OLD'" lines of the undo file (a shell script on POSIX
+// systems, where the fault build runs); false when a line is cut or the
+// header of four lines is not whole.
 bool read_undo(const std::string& text, std::vector<UndoLine>* lines) {
   if (text.empty()) return true;  // killed between creating and the header
-  size_t end = text.find("\r\n\r\n");
-  if (text.compare(0, 4, "rem ") != 0 || end == std::string::npos) return false;
-  std::string rest = text.substr(end + 4);
-  while (!rest.empty()) {
-    size_t cr = rest.find("\r\n");
-    if (cr == std::string::npos) return false;  // a cut line
-    std::istringstream line(rest.substr(0, cr));
-    std::string ren, new_name, old_name, more;
-    if (!(line >> ren >> new_name >> old_name) || ren != "ren" || (line >> more)) return false;
-    lines->push_back({new_name, old_name});
-    rest.erase(0, cr + 2);
+  size_t at = 0;
+  for (int header_line = 0; header_line < 4; ++header_line) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) return false;
+    at = end + 1;
+  }
+  if (!text.starts_with("#!/bin/sh\n# ")) return false;
+  static const std::regex line("r '([^']*)' '([^']*)'");
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) return false;  // a cut line
+    std::smatch m;
+    std::string one = text.substr(at, end - at);
+    if (!std::regex_match(one, m, line)) return false;
+    lines->push_back({m.str(1), m.str(2)});
+    at = end + 1;
   }
   return true;
 }
@@ -167,7 +173,7 @@ TEST(Faults, AFullDiskKeepsTheOldNames) {
             "errno: 28 No space left on device\n\n"
             "errno: 28 No space left on device\n\n");
   std::vector<std::string> files = dir.list();
-  ASSERT_EQ(files.size(), 3u);  // U<time>.BAT, a.png, b.png
+  ASSERT_EQ(files.size(), 3u);  // U<time>.sh, a.png, b.png
   EXPECT_EQ(files[1], "a.png");
   EXPECT_EQ(files[2], "b.png");
   std::vector<UndoLine> lines;
@@ -192,7 +198,10 @@ TEST(Faults, AnUndoFileThatCannotBeMadeStopsTheRun) {
 
 TEST(Faults, APageThatCannotBeWrittenLeavesTheEarlierOne) {
   SKIP_WITHOUT_FAULT_BUILD();
-  const std::string earlier = "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\nearlier page\n";
+  const std::string earlier =
+      "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n"
+      "<META content=\"Pixolan (zuveve) Ver.1.0 for Windows\" name=\"GENERATOR\">\n"
+      "earlier page\n";
   for (int call : {1, 2, 3, 4}) {
     SCOPED_TRACE(call);
     ScratchDir dir;

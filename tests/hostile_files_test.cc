@@ -334,7 +334,10 @@ TEST(HostileFiles, PlantedSizesFinishUnderAMemoryLimit) {
   EXPECT_EQ(page.err, "zuveve.html " + sjis("を作成出来ません．") + "\n");
   EXPECT_EQ(std::filesystem::file_size(dir.path() + "/zuveve.html"), 2 * GB);
   // A 2 GB page of an earlier run is known by its head and replaced.
-  write_sparse(dir, "zuveve.html", "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n", 2 * GB);
+  write_sparse(dir, "zuveve.html",
+               "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n"
+               "<META content=\"Pixolan (zuveve) Ver.1.0 for Windows\" name=\"GENERATOR\">\n",
+               2 * GB);
   page = run_limited("zuveve", {"a.png"}, dir, io);
   EXPECT_EQ(page.exit_code, 0);
   EXPECT_LT(std::filesystem::file_size(dir.path() + "/zuveve.html"), 4096u);

@@ -53,4 +53,36 @@ TEST(ZarizoTerminal, ControlBytesFromNamesAndFilesAreShownEscaped) {
   EXPECT_EQ(r.out, crafted + ":\t " + sjis("画像ファイルではありません．") + "\n");
 }
 
+TEST(ZarizoTerminal, C1ControlsAndInvalidBytesAreShownEscaped) {
+  if (platform::testing::is_windows())
+    GTEST_SKIP() << "a console cannot be captured as a pseudo-terminal can";
+  // 0x9B (CSI) opens a control sequence on terminals that read C1 bytes:
+  // "\x9b" "2J" clears the screen. In UTF-8 it is U+009B, C2 9B.
+  struct Case {
+    const char* locale;
+    std::string name, seen;
+  } cases[] = {
+      {"C.UTF-8",
+       "u\xc2\x9b"
+       "2J\x9b[31m\xe5\x86\x99.txt",
+       "u\\xc2\\x9b2J\\x9b[31m\xe5\x86\x99.txt:\t 画像ファイルではありません．\n"},
+      {"C",
+       "s\x9b"
+       "2J\x95\x5c.txt",
+       "s\\x9b2J\x95\x5c.txt:\t " + sjis("画像ファイルではありません．") + "\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.write(c.name, "hello");
+    std::string seen;
+    platform::testing::set_env("LC_ALL", c.locale);
+    bool ran = platform::testing::run_on_terminal(
+        std::string(PROGRAM_DIR) + "/zarizo" + platform::testing::executable_suffix(), {c.name},
+        dir.path(), &seen);
+    platform::testing::set_env("LC_ALL", nullptr);
+    if (!ran) GTEST_SKIP() << "no pseudo-terminal on this system";
+    EXPECT_EQ(seen, c.seen) << c.locale;
+  }
+}
+
 }  // namespace

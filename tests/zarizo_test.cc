@@ -47,8 +47,12 @@ TEST(Zarizo, EntersEachArgumentsDirectoryAndComesBack) {
   ProgramResult r = run_program_as(
       "zarizo", {"sub\\deep\\a.png", "a.png", "sub/a.png", dir.path() + "/sub/deep/a.png"},
       dir.path());
-  EXPECT_EQ(r.out, png_line("a.png", 2, 2) + png_line("a.png", 1, 1) + png_line("a.png", 3, 3) +
-                       png_line("a.png", 2, 2));
+  // A "\\" separates directories on Windows only; on POSIX it is a byte of
+  // the name, and no file of that name is here.
+  std::string first =
+      platform::testing::is_windows() ? png_line("a.png", 2, 2) : "sub\\deep\\a.png" + NOT_PICTURE;
+  EXPECT_EQ(r.out,
+            first + png_line("a.png", 1, 1) + png_line("a.png", 3, 3) + png_line("a.png", 2, 2));
 }
 
 TEST(Zarizo, DirectoryThatCannotBeEnteredIsPassedOver) {

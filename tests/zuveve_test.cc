@@ -122,19 +122,42 @@ TEST(Zuveve, PageThatCannotBeCreatedEndsTheRun) {
   EXPECT_FALSE(dir.exists("sub/zuveve.html"));
 }
 
-TEST(Zuveve, NeverReplacesAFileThatIsNotAnEarlierPage) {
-  ScratchDir dir;
-  std::string picture = tiny_png(2, 2);
-  dir.write("zuveve.html", picture);  // a picture under the page's name
-  dir.write("a.png", tiny_png(1, 1));
-  ProgramResult r = run_program_as("zuveve", {"zuveve.html", "a.png"}, dir.path());
-  EXPECT_EQ(r.exit_code, 3);
-  EXPECT_EQ(r.err, "zuveve.html " + sjis("を作成出来ません．") + "\n");
-  EXPECT_EQ(dir.read("zuveve.html"), picture);
-
-  // A page of an earlier run is replaced.
-  dir.write("zuveve.html", HEAD + TAIL);
-  r = run_program_as("zuveve", {"a.png"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(dir.read("zuveve.html"), HEAD + img("a.png", "a.png", 1, 1) + TAIL);
+TEST(Zuveve, ReplacesOnlyAPageOfThisProgram) {
+  const std::string hand_made =
+      "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n</HEAD>\n<BODY>my own page</BODY>\n</HTML>\n";
+  const std::string older =
+      "<HTML>\n<HEAD>\n<TITLE>ZUVEVE</TITLE>\n"
+      "<META content=\"Pixolan (ZUVEVE) Ver.0.98 for Windows\" name=\"GENERATOR\">\n"
+      "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\nold lines\n</BODY>\n</HTML>\n";
+  struct Case {
+    const char* what;
+    std::string existing;
+    bool replaced;
+  } cases[] = {
+      {"a picture under the page's name", tiny_png(2, 2), false},
+      {"a hand-made page with the same first lines", hand_made, false},
+      {"a page of this run's version", HEAD + TAIL, true},
+      {"a page of an older version, the name in capitals", older, true},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.write("zuveve.html", c.existing);
+    dir.write("a.png", tiny_png(1, 1));
+    dir.write("sub/b.png", tiny_png(1, 1));
+    ProgramResult r = run_program_as("zuveve", {"a.png", "sub/b.png"}, dir.path());
+    if (c.replaced) {
+      EXPECT_EQ(r.exit_code, 0) << c.what;
+      EXPECT_EQ(r.err, "") << c.what;
+      EXPECT_EQ(dir.read("zuveve.html"),
+                HEAD + img("a.png", "a.png", 1, 1) + "<BR>\n" + img("b.png", "b.png", 1, 1) + TAIL)
+          << c.what;
+    } else {
+      // The cannot-create message; the file stays as it was, the run ends.
+      EXPECT_EQ(r.exit_code, 3) << c.what;
+      EXPECT_EQ(r.err, "zuveve.html " + sjis("を作成出来ません．") + "\n") << c.what;
+      EXPECT_EQ(dir.read("zuveve.html"), c.existing) << c.what;
+      EXPECT_FALSE(dir.exists("sub/zuveve.html")) << c.what;
+    }
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "sub", "zuveve.html"})) << c.what;
+  }
 }

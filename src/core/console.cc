@@ -5,22 +5,98 @@
 #include "core/sjis_text.h"
 #include "platform/platform.h"
 
-std::string escape_controls(std::string_view bytes) {
+namespace {
+
+void append_hex(std::string* out, unsigned char c) {
+  static const char digits[] = "0123456789abcdef";
+  *out += "\\x";
+  *out += digits[c >> 4];
+  *out += digits[c & 0xF];
+}
+
+// The length of the valid UTF-8 character at text[pos] (no overlong form,
+// no surrogate, nothing above U+10FFFF), or 0.
+size_t utf8_length(std::string_view text, size_t pos) {
+  auto byte = [&](size_t i) {
+    return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0;
+  };
+  unsigned char c = byte(0);
+  size_t n;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+// The length of the valid Shift-JIS character at text[pos]: one byte for
+// ASCII and half-width katakana (0xA1-0xDF), two for a lead byte and its
+// second byte; 0 for anything else.
+size_t sjis_length(std::string_view text, size_t pos) {
+  unsigned char c = static_cast<unsigned char>(text[pos]);
+  if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) return 1;
+  bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+  if (!lead || pos + 1 >= text.size()) return 0;
+  unsigned char second = static_cast<unsigned char>(text[pos + 1]);
+  return second >= 0x40 && second <= 0xFC && second != 0x7F ? 2 : 0;
+}
+
+// The length of the character at text[pos] that a terminal of `encoding`
+// shows as it is, or 0 when its bytes are to be escaped.
+size_t shown_length(std::string_view text, size_t pos, platform::Encoding encoding) {
+  unsigned char c = static_cast<unsigned char>(text[pos]);
+  if (c < 0x80) return (c >= 0x20 && c != 0x7F) || c == '\t' ? 1 : 0;
+  switch (encoding) {
+    case platform::Encoding::Utf8: {
+      size_t n = utf8_length(text, pos);
+      // C2 80-C2 9F: the C1 controls U+0080-U+009F.
+      bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(text[pos + 1]) <= 0x9F;
+      return c1 ? 0 : n;
+    }
+    case platform::Encoding::ShiftJis: return sjis_length(text, pos);
+    default: return platform::char_length(text, pos, encoding);
+  }
+}
+
+}  // namespace
+
+std::string escape_controls(std::string_view bytes, platform::Encoding encoding) {
   std::string out;
   out.reserve(bytes.size());
-  for (char ch : bytes) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if ((c >= 0x20 && c != 0x7F) || c == '\t') {
-      out += ch;
-    } else if (c == '\n') {
+  for (size_t pos = 0; pos < bytes.size();) {
+    if (size_t n = shown_length(bytes, pos, encoding); n > 0) {
+      out.append(bytes, pos, n);
+      pos += n;
+      continue;
+    }
+    unsigned char c = static_cast<unsigned char>(bytes[pos]);
+    if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
     } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
+      // A C1 character is escaped byte by byte, like an invalid byte.
+      size_t n =
+          encoding == platform::Encoding::Utf8 ? std::max<size_t>(1, utf8_length(bytes, pos)) : 1;
+      for (size_t i = 0; i < n; ++i) append_hex(&out, static_cast<unsigned char>(bytes[pos + i]));
+      pos += n;
+      continue;
     }
+    ++pos;
   }
   return out;
 }
@@ -36,7 +112,7 @@ void Console::write(std::FILE* stream, const StreamStyle& style, const Report& r
       converted = sjis_to_utf8(data);
       data = converted;
     } else if (p.kind == PieceKind::Bytes && style.escape_controls) {
-      converted = escape_controls(data);
+      converted = escape_controls(data, style.encoding);
       data = converted;
     }
     // Escaped and converted first; a Windows console then shows the

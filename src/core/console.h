@@ -21,9 +21,15 @@ struct StreamStyle {
   bool escape_controls = false;
 };
 
-// Bytes from a file or a name with their control bytes (below 0x20 but
-// tab, and 0x7F) written as "\n", "\r" or "\xNN".
-std::string escape_controls(std::string_view bytes);
+// Bytes from a file or a name as a terminal of `encoding` may show them:
+// control characters written as "\n", "\r" or "\xNN" — C0 (below 0x20 but
+// tab), DEL (0x7F) and, in UTF-8, the C1 characters U+0080-U+009F, one
+// "\xNN" per byte — and so is every byte that is no part of a valid
+// character of the encoding (UTF-8 or Shift-JIS), as a lone 0x9B that some
+// terminals read as a control sequence introducer. The single-byte and other
+// double-byte code pages of Windows keep their high bytes, which the
+// console converts as characters.
+std::string escape_controls(std::string_view bytes, platform::Encoding encoding);
 
 class Console {
  public:

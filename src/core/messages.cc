@@ -22,4 +22,12 @@ Report name_error(std::string_view name, std::string_view text) {
   return std::move(Report().bytes(name).text(": ").text(text).text("\n"));
 }
 
+Report reserved_name(std::string_view picture, std::string_view new_name) {
+  return std::move(Report()
+                       .bytes(picture)
+                       .text(": not renamed to ")
+                       .bytes(new_name)
+                       .text(", a name the program keeps for its own files\n"));
+}
+
 }  // namespace messages

@@ -37,5 +37,8 @@ Report name_exists(std::string_view name);
 Report error_number(int error, std::string_view text);
 // "<name>: <system's text>\n"
 Report name_error(std::string_view name, std::string_view text);
+// "<picture>: not renamed to <new name>, a name the program keeps for its
+// own files\n"
+Report reserved_name(std::string_view picture, std::string_view new_name);
 
 }  // namespace messages

@@ -112,7 +112,13 @@ TEST_F(JobTest, RenameRecordsEachRenameInTheUndoFileFirst) {
   EXPECT_EQ(job.finish(), 0);
   EXPECT_EQ(sub->names(), (std::vector<std::string>{"P000002.png", "diziv.CNT"}));
   const std::string lines = start->read(undo);
-  EXPECT_EQ(lines.substr(lines.find("\r\n\r\n") + 4), "ren P000002.png a.png\r\n");
+  // One line, for the rename that was done, naming the picture's
+  // directory as its word gave it; the line taken back is gone.
+  const std::string line = platform::path_syntax() == platform::PathSyntax::Posix
+                               ? "r 'sub/P000002.png' 'sub/a.png'\n"
+                               : "ren \"sub\\P000002.png\" \"a.png\"\r\n";
+  EXPECT_NE(lines.find(line), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("P000001"), std::string::npos) << lines;
   EXPECT_EQ(o.out_text(), "[a.png]->[P000001.png] [a.png]->[P000002.png] ");
   EXPECT_EQ(o.err_text(), "errno: 28 " + platform::failure(ENOSPC).text + "\n\n\n");
 }

@@ -30,9 +30,9 @@ void print_banner(const Options& options, Console& console) {
 int run_program(ArgumentList args) {
   const platform::Encoding encoding = platform::name_encoding();
   CommandLine line = read_command_line(
-      args,
-      platform::program_name_of(
-          platform::program_path(args.empty() ? std::string() : std::string(args[0])), encoding));
+      args, platform::program_name_of(
+                platform::program_path(args.empty() ? std::string() : std::string(args[0])),
+                platform::path_syntax(), encoding));
   Options& options = line.options;
   options.name_encoding = encoding;
   // Only the character set follows the locale: UTF-8 terminals get the
@@ -74,7 +74,7 @@ int run_program(ArgumentList args) {
   DirectoryWalk walk(console, options.mode != Mode::Info);
   for (std::string_view word : files.names()) {
     std::string dir, file;
-    platform::split_path(word, options.name_encoding, &dir, &file);
+    platform::split_path(word, platform::path_syntax(), options.name_encoding, &dir, &file);
     // A file that needs more memory than there is fails alone.
     try {
       if (!job->picture(walk.enter(dir), file, std::string(word))) break;

@@ -19,6 +19,7 @@ bool confirm_template(const std::string& name_template, Console& console) {
 RenameJob::RenameJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
+      own_names_{options.counter_file_name, options.page_file_name},
       confirm_(options.verbosity != Verbosity::Quiet),
       ask_each_(options.verbosity == Verbosity::ConfirmEach),
       date_source_(options.date_source),
@@ -38,7 +39,10 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
   if (make_undo_) {
     // Without its record no picture is renamed: with -f %n the undo file
     // is the only place that keeps the old names.
-    platform::Result r = start_dir ? undo_.create(start_dir, platform::now()) : opened;
+    platform::Result r = start_dir
+                             ? undo_.create(start_dir, platform::now(), platform::path_syntax(),
+                                            platform::name_code_page())
+                             : opened;
     if (!r.ok()) {
       console_.err(Report().text("Make Undo File: ").text(r.text).text("\n"));
       return 3;
@@ -99,11 +103,16 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   // between the two skips a number, never gives one out twice.
   if (platform::Result r = counter.save(); !r.ok() && counter.first_save_failure())
     console_.err(messages::name_error(counter.file_name(), r.text));
+  // The undo file is in the directory the run started in.
+  std::string undo_dir;
+  if (undo_.is_open() && !dir.path().empty())
+    undo_dir = undo_directory(dir.path(), platform::full_path(dir.path()), platform::path_syntax());
   // The rename is done under the lock, so that no other run takes a
   // number for this picture meanwhile; but never a question is asked
   // while the lock is held.
   if (ask_each_) lock.release();
-  RenameResult result = rename_entry(dir.files(), entry_, new_name, ask_each_, console_, &undo_);
+  RenameResult result = rename_entry(dir.files(), entry_, new_name, ask_each_, own_names_, console_,
+                                     &undo_, undo_dir);
   lock.release();
   report_rename(result, ask_each_, console_);
 }

@@ -9,6 +9,7 @@
 
 #include "driver/job.h"
 #include "platform/platform.h"
+#include "rename/rename.h"
 #include "rename/undo_file.h"
 
 class RenameJob final : public Job {
@@ -30,6 +31,7 @@ class RenameJob final : public Job {
 
   Console& console_;
   CounterSettings counter_;
+  OwnNames own_names_;
   bool confirm_;            // -v or -V: the template is shown and confirmed
   bool ask_each_;           // -V: each rename is asked for
   DateSource date_source_;  // -D

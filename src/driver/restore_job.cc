@@ -3,7 +3,9 @@
 #include "rename/rename.h"
 
 RestoreJob::RestoreJob(const Options& options, Console& console)
-    : console_(console), counter_(counter_settings(options)) {
+    : console_(console),
+      counter_(counter_settings(options)),
+      own_names_{options.counter_file_name, options.page_file_name} {
   if (counter_.name_template) f_template_ = *counter_.name_template;
 }
 
@@ -19,6 +21,6 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   if (counter == nullptr) return true;
   TemplateMatch match = counter->fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
-  if (match.fits) restore_entry(dir->files(), entry_, console_);
+  if (match.fits) restore_entry(dir->files(), entry_, own_names_, console_);
   return true;
 }

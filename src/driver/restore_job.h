@@ -3,6 +3,7 @@
 #pragma once
 
 #include "driver/job.h"
+#include "rename/rename.h"
 
 class RestoreJob final : public Job {
  public:
@@ -13,6 +14,7 @@ class RestoreJob final : public Job {
  private:
   Console& console_;
   CounterSettings counter_;
+  OwnNames own_names_;
   std::string f_template_;  // the -f template, tried first; empty: none
   FileEntry entry_;
   platform::ReadBuffer buffer_;

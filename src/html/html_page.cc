@@ -3,33 +3,70 @@
 #include "html/html_page.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "core/version.h"
+#include "rename/reserved_names.h"
 
 namespace {
 
 // The second <HEAD> in place of </HEAD> is deliberate: pages of earlier
-// runs carry it, and may_replace() knows a page by its first lines.
+// runs carry it. is_program_page() knows a page by its head up to the
+// GENERATOR line.
 const char PAGE_HEAD_1[] = "<HTML>\n<HEAD>\n<TITLE>";
 const char PAGE_HEAD_2[] = "</TITLE>\n<META content=\"Pixolan (";
 const char PAGE_HEAD_3[] = ") Ver.";
-const char PAGE_HEAD_4[] =
-    " for Windows\" name=\"GENERATOR\">\n"
-    "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
+const char PAGE_GENERATOR[] = " for Windows\" name=\"GENERATOR\">\n";
+const char PAGE_HEAD_4[] = "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
 
-// An existing file of the page's name is replaced only when it is a page of
-// an earlier run, never a picture or a page the user wrote.
-bool may_replace(platform::Directory& dir, const std::string& name) {
+unsigned char fold(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 32) : u;
+}
+
+// Reads `expected` at the front of `*bytes`; letter case is ignored when
+// `any_case`.
+bool take(std::string_view* bytes, std::string_view expected, bool any_case = false) {
+  if (bytes->size() < expected.size()) return false;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    char a = (*bytes)[i], b = expected[i];
+    if (any_case ? fold(a) != fold(b) : a != b) return false;
+  }
+  bytes->remove_prefix(expected.size());
+  return true;
+}
+
+// Reads a version number: a digit, then digits, letters, "." and "-".
+bool take_version(std::string_view* bytes) {
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (bytes->empty() || !is_digit(bytes->front())) return false;
+  size_t n = 1;
+  while (n < bytes->size()) {
+    char c = (*bytes)[n];
+    if (!is_digit(c) && !(fold(c) >= 'a' && fold(c) <= 'z') && c != '.' && c != '-') break;
+    ++n;
+  }
+  bytes->remove_prefix(n);
+  return true;
+}
+
+// An existing file of the page's name is replaced only when it is a page
+// of this program, never a picture or a page the user wrote.
+bool may_replace(platform::Directory& dir, const std::string& name, std::string_view program_name) {
   std::string bytes;
-  // Known by its head: however large the file, no more is read.
-  if (!dir.read_file(name, sizeof PAGE_HEAD_1 - 1, &bytes).ok()) return false;
-  return bytes.compare(0, sizeof PAGE_HEAD_1 - 1, PAGE_HEAD_1) == 0;
+  // Known by its head: however large the file, no more of it is read.
+  if (!dir.read_file(name, 4096, &bytes).ok()) return false;
+  return is_program_page(bytes, program_name);
 }
 
 }  // namespace
+
+bool is_program_page(std::string_view bytes, std::string_view program_name) {
+  return take(&bytes, PAGE_HEAD_1) && take(&bytes, program_name, true) &&
+         take(&bytes, PAGE_HEAD_2) && take(&bytes, program_name, true) &&
+         take(&bytes, PAGE_HEAD_3) && take_version(&bytes) && take(&bytes, PAGE_GENERATOR);
+}
 
 std::string escape_html(std::string_view text) {
   std::string out;
@@ -66,18 +103,14 @@ HtmlPage::~HtmlPage() { abandon(); }
 platform::Result HtmlPage::begin(const std::shared_ptr<platform::Directory>& dir) {
   // Created in the first picture's directory and put in place there at
   // the end.
-  if (dir->exists(file_name_) && !may_replace(*dir, file_name_)) return platform::failure(EEXIST);
-  platform::Result r;
+  if (dir->exists(file_name_) && !may_replace(*dir, file_name_, program_name_))
+    return platform::failure(EEXIST);
 
-  unsigned long long seed =
-      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".tmp%06llx", (seed + attempt * 7919ULL) & 0xffffffULL);
-    temp_name_ = file_name_ + suffix;
-    r = dir->create_private(temp_name_, &file_);
-    if (r.ok() || !platform::is_exists_error(r)) break;
-  }
+  // The temporary is named after the process, like the counter file's, so
+  // that a later run can tell a leftover of a killed run and remove it.
+  remove_leftover_temporaries(*dir, file_name_);
+  temp_name_ = temporary_name(file_name_, platform::process_id());
+  platform::Result r = dir->create_private(temp_name_, &file_);
   if (!r.ok()) {
     temp_name_.clear();
     return r;
@@ -86,7 +119,7 @@ platform::Result HtmlPage::begin(const std::shared_ptr<platform::Directory>& dir
   begun_ = true;
   std::string head = PAGE_HEAD_1;
   head.append(program_name_).append(PAGE_HEAD_2).append(program_name_).append(PAGE_HEAD_3);
-  head.append(VERSION).append(PAGE_HEAD_4);
+  head.append(VERSION).append(PAGE_GENERATOR).append(PAGE_HEAD_4);
   return file_->write(head);
 }
 

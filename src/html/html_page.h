@@ -17,10 +17,19 @@ std::string escape_html(std::string_view text);
 // %25, %23, %3F and %3A; every other byte kept.
 std::string url_reference(std::string_view name);
 
+// True when `bytes` begin with the head of a page of the program named
+// `program_name` (any letter case), up to and including its GENERATOR
+// line, of any version: "<HTML>", "<HEAD>", "<TITLE>name</TITLE>" and
+// "<META content="Pixolan (name) Ver.1.5.2 for Windows" name="GENERATOR">",
+// each on a line of its own.
+bool is_program_page(std::string_view bytes, std::string_view program_name);
+
 // The page: a head written when the first picture is met, one IMG line per
 // picture with "<BR>" lines between them, and a tail at the end. It is
-// written to a temporary file beside the page and put in place by
-// finish(), so that a page cut short by a full disk never replaces one.
+// written to a temporary file beside the page, named after the process
+// ("zuveve.html.tmp1234"), and put in place by finish(), so that a page cut
+// short by a full disk never replaces one; temporaries of killed runs are
+// removed when a page is begun.
 class HtmlPage {
  public:
   HtmlPage(std::string file_name, std::string program_name)
@@ -32,7 +41,8 @@ class HtmlPage {
   // Adds one recognised picture of `dir`; on the first one creates the
   // page in that directory, which the page keeps open until it is put in
   // place. An existing file of the page's name is replaced only when it is
-  // a page of an earlier run.
+  // a page of this program (is_program_page); any other file is left alone
+  // and the page is not begun (is_exists_error).
   platform::Result add(const std::shared_ptr<platform::Directory>& dir, const FileEntry& entry);
 
   // Writes the tail and puts the page in place, if it was begun.

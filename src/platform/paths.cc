@@ -38,8 +38,10 @@ size_t char_length(std::string_view text, size_t pos, Encoding encoding) {
   return std::min(n, left);
 }
 
-size_t last_separator(std::string_view path, Encoding encoding) {
-  if (encoding == Encoding::Utf8) return path.find_last_of("/\\");
+size_t last_separator(std::string_view path, PathSyntax syntax, Encoding encoding) {
+  if (syntax == PathSyntax::Posix) return path.rfind('/');
+  if (encoding == Encoding::Utf8 || encoding == Encoding::SingleByte)
+    return path.find_last_of("/\\");
   size_t found = std::string_view::npos;
   for (size_t i = 0; i < path.size(); i += char_length(path, i, encoding))
     if (path[i] == '/' || path[i] == '\\') found = i;
@@ -52,33 +54,33 @@ size_t drive_length(std::string_view path) {
   return c >= 'a' && c <= 'z' ? 2 : 0;
 }
 
-void split_path(std::string_view path, Encoding encoding, std::string* dir, std::string* file) {
-  size_t cut = last_separator(path, encoding);
-#ifdef _WIN32
+void split_path(std::string_view path, PathSyntax syntax, Encoding encoding, std::string* dir,
+                std::string* file) {
+  size_t cut = last_separator(path, syntax, encoding);
   // A drive and what follows it directly: "C:a.png" is in the current
   // directory of drive C, "C:\\a.png" in its root.
-  if (size_t drive = drive_length(path);
+  if (size_t drive = syntax == PathSyntax::Windows ? drive_length(path) : 0;
       drive > 0 && (cut == std::string_view::npos || cut == drive)) {
     *dir = path.substr(0, cut == std::string_view::npos ? drive : drive + 1);
     if (dir->back() == '\\') dir->back() = '/';
     *file = path.substr(dir->size());
     return;
   }
-#endif
   if (cut == std::string_view::npos) {
     dir->clear();
     *file = path;
     return;
   }
   *dir = cut == 0 ? "/" : path.substr(0, cut);
-  // Only "\\" bytes that are characters of their own become "/".
-  for (size_t i = 0; i < dir->size(); i += char_length(*dir, i, encoding))
-    if ((*dir)[i] == '\\') (*dir)[i] = '/';
+  // Only "\\" bytes that are separators become "/".
+  if (syntax == PathSyntax::Windows)
+    for (size_t i = 0; i < dir->size(); i += char_length(*dir, i, encoding))
+      if ((*dir)[i] == '\\') (*dir)[i] = '/';
   *file = path.substr(cut + 1);
 }
 
-std::string program_name_of(std::string_view argv0, Encoding encoding) {
-  size_t cut = last_separator(argv0, encoding);
+std::string program_name_of(std::string_view argv0, PathSyntax syntax, Encoding encoding) {
+  size_t cut = last_separator(argv0, syntax, encoding);
   std::string_view name = cut == std::string_view::npos ? argv0 : argv0.substr(cut + 1);
   size_t dot = name.rfind('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);

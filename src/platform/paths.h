@@ -21,22 +21,32 @@ enum class Encoding { Utf8, ShiftJis, DoubleByte, SingleByte };
 // Shift-JIS, 1 to 4 in UTF-8; never past the end of the text).
 size_t char_length(std::string_view text, size_t pos, Encoding encoding);
 
-// The position of the last "/" or "\\" that is a character of its own, or
-// npos.
-size_t last_separator(std::string_view path, Encoding encoding);
+// Which bytes separate directories in a path, after the system's rule. On
+// POSIX systems only "/": a "\\" is a byte of a name like any other (a
+// file may be called "x\\..\\out.jpg"). On Windows "/" and a "\\" that is a
+// character of its own (in Shift-JIS a second byte 0x5C is none), and a
+// path may start with a drive. platform::path_syntax() names the running
+// system's.
+enum class PathSyntax { Posix, Windows };
+
+// The position of the last separator of `syntax` in the path, or npos.
+size_t last_separator(std::string_view path, PathSyntax syntax, Encoding encoding);
 
 // The length of a drive prefix such as "C:" at the start of a path, or 0.
 size_t drive_length(std::string_view path);
 
 // Splits a path into directory part and file part at its last separator;
-// a "\\" in the directory part becomes "/", a leading separator names the
-// root directory. Without a separator the directory is empty. On Windows a
-// drive stays a drive: "C:\\a.png" is a.png in "C:/", the root of C, and
-// "C:a.png" is a.png in "C:", the current directory of drive C.
-void split_path(std::string_view path, Encoding encoding, std::string* dir, std::string* file);
+// a "\\" separator in the directory part becomes "/", a leading separator
+// names the root directory. Without a separator the directory is empty.
+// On Windows a drive stays a drive: "C:\\a.png" is a.png in "C:/", the
+// root of C, and "C:a.png" is a.png in "C:", the current directory of
+// drive C. Names from a directory listing hold no separator of their
+// system and stay whole.
+void split_path(std::string_view path, PathSyntax syntax, Encoding encoding, std::string* dir,
+                std::string* file);
 
 // The program's name: the file part of argv[0] up to its last ".".
-std::string program_name_of(std::string_view argv0, Encoding encoding);
+std::string program_name_of(std::string_view argv0, PathSyntax syntax, Encoding encoding);
 
 // True for a name that stays in its directory: not empty, no "/"
 // and no NUL byte.

@@ -5,44 +5,65 @@
 namespace {
 
 using platform::Encoding;
+using platform::PathSyntax;
 
 // "表" in Shift-JIS: its second byte is "\\".
 const std::string HYOU = "\x95\x5c";
 
-TEST(Paths, SplitsAtTheLastSeparator) {
+TEST(Paths, SplitsAtTheLastSeparatorOfTheSystem) {
+  const PathSyntax POSIX = PathSyntax::Posix, WINDOWS = PathSyntax::Windows;
   struct Case {
     std::string path;
+    PathSyntax syntax;
     Encoding encoding;
     std::string dir, file;
   } cases[] = {
-      {"a.jpg", Encoding::Utf8, "", "a.jpg"},
-      {"dir\\sub\\a.jpg", Encoding::Utf8, "dir/sub", "a.jpg"},
-      {"dir/sub/a.jpg", Encoding::Utf8, "dir/sub", "a.jpg"},
-      {"dir\\sub/a.jpg", Encoding::Utf8, "dir/sub", "a.jpg"},
-      {"/a.jpg", Encoding::Utf8, "/", "a.jpg"},
-      {"sub/", Encoding::Utf8, "sub", ""},
+      {"a.jpg", WINDOWS, Encoding::Utf8, "", "a.jpg"},
+      {"dir\\sub\\a.jpg", WINDOWS, Encoding::Utf8, "dir/sub", "a.jpg"},
+      {"dir/sub/a.jpg", WINDOWS, Encoding::Utf8, "dir/sub", "a.jpg"},
+      {"dir\\sub/a.jpg", WINDOWS, Encoding::Utf8, "dir/sub", "a.jpg"},
+      {"/a.jpg", WINDOWS, Encoding::Utf8, "/", "a.jpg"},
+      {"\\a.png", WINDOWS, Encoding::ShiftJis, "/", "a.png"},
+      {"sub/", WINDOWS, Encoding::Utf8, "sub", ""},
       // In Shift-JIS a 0x5C second byte separates nothing.
-      {HYOU + ".png", Encoding::ShiftJis, "", HYOU + ".png"},
-      {HYOU + "\\" + HYOU + ".png", Encoding::ShiftJis, HYOU, HYOU + ".png"},
-      {"d" + HYOU + "\\x", Encoding::ShiftJis, "d" + HYOU, "x"},
-      {HYOU + ".png", Encoding::Utf8, "\x95", ".png"},
+      {HYOU + ".png", WINDOWS, Encoding::ShiftJis, "", HYOU + ".png"},
+      {HYOU + "\\" + HYOU + ".png", WINDOWS, Encoding::ShiftJis, HYOU, HYOU + ".png"},
+      {"d" + HYOU + "\\x", WINDOWS, Encoding::ShiftJis, "d" + HYOU, "x"},
+      {HYOU + ".png", WINDOWS, Encoding::Utf8, "\x95", ".png"},
       // "/" is never a second byte: a lead byte before it stands alone.
-      {"\x95/a.png", Encoding::ShiftJis, "\x95", "a.png"},
+      {"\x95/a.png", WINDOWS, Encoding::ShiftJis, "\x95", "a.png"},
+      // Drives stay drives.
+      {"C:\\a.png", WINDOWS, Encoding::ShiftJis, "C:/", "a.png"},
+      {"C:/a.png", WINDOWS, Encoding::ShiftJis, "C:/", "a.png"},
+      {"c:a.png", WINDOWS, Encoding::ShiftJis, "c:", "a.png"},
+      {"C:dir\\a.png", WINDOWS, Encoding::ShiftJis, "C:dir", "a.png"},
+      // POSIX: only "/" separates; "\\" and "C:" are bytes of a name.
+      {"a.jpg", POSIX, Encoding::Utf8, "", "a.jpg"},
+      {"dir/sub/a.jpg", POSIX, Encoding::Utf8, "dir/sub", "a.jpg"},
+      {"/a.jpg", POSIX, Encoding::Utf8, "/", "a.jpg"},
+      {"x\\..\\..\\out\\family.jpg", POSIX, Encoding::Utf8, "", "x\\..\\..\\out\\family.jpg"},
+      {"dl/x\\..\\out\\f.jpg", POSIX, Encoding::ShiftJis, "dl", "x\\..\\out\\f.jpg"},
+      {"\\etc\\hostname", POSIX, Encoding::Utf8, "", "\\etc\\hostname"},
+      {"a\\b/c\\d", POSIX, Encoding::Utf8, "a\\b", "c\\d"},
+      {"C:a.png", POSIX, Encoding::Utf8, "", "C:a.png"},
+      {HYOU + "/" + HYOU + ".png", POSIX, Encoding::ShiftJis, HYOU, HYOU + ".png"},
   };
   for (const Case& c : cases) {
     std::string dir, file;
-    platform::split_path(c.path, c.encoding, &dir, &file);
+    platform::split_path(c.path, c.syntax, c.encoding, &dir, &file);
     EXPECT_EQ(dir, c.dir) << c.path;
     EXPECT_EQ(file, c.file) << c.path;
   }
 }
 
 TEST(Paths, ProgramName) {
-  EXPECT_EQ(platform::program_name_of("/usr/local/bin/zarizo", Encoding::Utf8), "zarizo");
-  EXPECT_EQ(platform::program_name_of("C:\\TOOLS\\DIZIV.EXE", Encoding::Utf8), "DIZIV");
-  EXPECT_EQ(platform::program_name_of("a.b/zuveve.x.exe", Encoding::Utf8), "zuveve.x");
-  EXPECT_EQ(platform::program_name_of("C:\\" + HYOU + "\\zarizo.exe", Encoding::ShiftJis),
+  const PathSyntax POSIX = PathSyntax::Posix, WINDOWS = PathSyntax::Windows;
+  EXPECT_EQ(platform::program_name_of("/usr/local/bin/zarizo", POSIX, Encoding::Utf8), "zarizo");
+  EXPECT_EQ(platform::program_name_of("C:\\TOOLS\\DIZIV.EXE", WINDOWS, Encoding::Utf8), "DIZIV");
+  EXPECT_EQ(platform::program_name_of("a.b/zuveve.x.exe", WINDOWS, Encoding::Utf8), "zuveve.x");
+  EXPECT_EQ(platform::program_name_of("C:\\" + HYOU + "\\zarizo.exe", WINDOWS, Encoding::ShiftJis),
             "zarizo");
+  EXPECT_EQ(platform::program_name_of("/opt/a\\b/diziv", POSIX, Encoding::Utf8), "diziv");
 }
 
 TEST(Paths, CutsWholeCharacters) {

@@ -206,6 +206,11 @@ class Directory {
 // never changes). A relative path is taken from the working directory.
 Result open_directory(const std::string& path, std::unique_ptr<Directory>* out);
 
+// The whole path of the directory `path` as the system makes it from the
+// working directory (and on Windows a drive's current directory); `path`
+// itself where the system cannot say.
+std::string full_path(const std::string& path);
+
 // This process's id, and whether a process of that id runs.
 long process_id();
 bool process_exists(long pid);
@@ -252,5 +257,13 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes);
 // The encoding in which the system gives file names: UTF-8 or Shift-JIS
 // (any other character set is treated byte by byte as Shift-JIS is).
 Encoding name_encoding();
+
+// The code page in which the system gives names to the program (Windows:
+// the ANSI code page); 0 where names are bytes of no code page (POSIX).
+unsigned name_code_page();
+
+// The system's rule for separators in paths: only "/" on POSIX systems,
+// "/", "\\" and drives on Windows.
+PathSyntax path_syntax();
 
 }  // namespace platform

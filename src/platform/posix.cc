@@ -407,6 +407,16 @@ Result open_directory(const std::string& path, std::unique_ptr<Directory>* out) 
   return Result::done();
 }
 
+std::string full_path(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char buf[4096];
+  if (::getcwd(buf, sizeof buf) == nullptr) return path;
+  std::string whole(buf);
+  if (path.empty()) return whole;
+  if (whole.back() != '/') whole += '/';
+  return whole + path;
+}
+
 long process_id() { return static_cast<long>(::getpid()); }
 
 bool process_exists(long pid) {
@@ -451,7 +461,7 @@ int read_key() {
 }
 
 std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding) {
-  size_t cut = last_separator(pattern, encoding);
+  size_t cut = last_separator(pattern, PathSyntax::Posix, encoding);
   std::string prefix = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
   std::string file_pattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
   std::string dir;
@@ -459,7 +469,7 @@ std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding en
     dir = ".";
   } else {
     std::string file;
-    split_path(prefix + ".", encoding, &dir, &file);
+    split_path(prefix + ".", PathSyntax::Posix, encoding, &dir, &file);
   }
 
   std::vector<std::string> names;
@@ -486,6 +496,10 @@ std::string program_path(const std::string& argv0) { return argv0; }
 void write_text(std::FILE* stream, TextKind, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
+
+PathSyntax path_syntax() { return PathSyntax::Posix; }
+
+unsigned name_code_page() { return 0; }
 
 Encoding name_encoding() {
   // Only the character set follows the locale; numbers keep the C format.

@@ -107,7 +107,7 @@ void fill_status(DWORD attributes, DWORD size_high, DWORD size_low, const FILETI
 
 // The file part of a path: after its last "\\", "/" or drive.
 std::string_view file_part(std::string_view name, Encoding encoding) {
-  size_t cut = last_separator(name, encoding);
+  size_t cut = last_separator(name, PathSyntax::Windows, encoding);
   if (cut != std::string_view::npos) return name.substr(cut + 1);
   return name.substr(drive_length(name));
 }
@@ -580,6 +580,12 @@ Result open_directory(const std::string& path, std::unique_ptr<Directory>* out) 
   return Result::done();
 }
 
+std::string full_path(const std::string& path) {
+  std::wstring whole;
+  if (!whole_path(widen(path.empty() ? std::string(".") : path), &whole)) return path;
+  return narrow(whole);
+}
+
 long process_id() { return static_cast<long>(GetCurrentProcessId()); }
 
 bool process_exists(long pid) {
@@ -630,7 +636,7 @@ int read_key() {
 
 std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding) {
   // The prefix runs to the last separator or, without one, past a drive.
-  size_t cut = last_separator(pattern, encoding);
+  size_t cut = last_separator(pattern, PathSyntax::Windows, encoding);
   size_t prefix_length = cut == std::string::npos ? drive_length(pattern) : cut + 1;
   std::string prefix = pattern.substr(0, prefix_length);
   std::string file_pattern = pattern.substr(prefix_length);
@@ -691,6 +697,10 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes) {
   // which ends lines with CR LF.
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
+
+PathSyntax path_syntax() { return PathSyntax::Windows; }
+
+unsigned name_code_page() { return GetACP(); }
 
 Encoding name_encoding() {
   switch (GetACP()) {

@@ -218,7 +218,8 @@ TEST(Win32Paths, DrivesStayDrives) {
   };
   for (const Case& c : cases) {
     std::string dir, file;
-    platform::split_path(c.path, platform::Encoding::ShiftJis, &dir, &file);
+    platform::split_path(c.path, platform::path_syntax(), platform::Encoding::ShiftJis, &dir,
+                         &file);
     EXPECT_EQ(dir, c.dir) << c.path;
     EXPECT_EQ(file, c.file) << c.path;
   }
@@ -226,7 +227,7 @@ TEST(Win32Paths, DrivesStayDrives) {
 
 TEST(Win32Program, NameFromTheRunningModule) {
   // Whatever argv[0] says, the program's file names it.
-  EXPECT_EQ(
-      platform::program_name_of(platform::program_path("whatever"), platform::Encoding::ShiftJis),
-      "unit_tests");
+  EXPECT_EQ(platform::program_name_of(platform::program_path("whatever"), platform::path_syntax(),
+                                      platform::Encoding::ShiftJis),
+            "unit_tests");
 }

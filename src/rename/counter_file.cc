@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "rename/reserved_names.h"
 #include "rename/template_expand.h"
 #include "rename/template_match.h"
 
@@ -28,27 +29,6 @@ void for_each_line(std::string_view content, Callback callback) {
 std::string_view without_cr(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
-}
-
-// The temporary file of a rewrite is named after the process that writes
-// it ("diziv.CNT.tmp1234"), so that a later run can tell a leftover of a
-// killed run from the file of a run still going.
-std::string temporary_name(const std::string& base, long pid) {
-  return base + ".tmp" + std::to_string(pid);
-}
-
-// Removes the temporary files that runs killed during a rewrite left
-// beside `base` in `dir`.
-void remove_leftovers(platform::Directory& dir, const std::string& base) {
-  std::string prefix = base + ".tmp";
-  for (const std::string& name : dir.names_with_prefix(prefix)) {
-    std::string_view digits = std::string_view(name).substr(prefix.size());
-    if (digits.empty() || digits.size() > 18 ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;  // not one of ours
-    long pid = std::stol(std::string(digits));
-    if (pid != platform::process_id() && !platform::process_exists(pid)) dir.remove_file(name);
-  }
 }
 
 std::string counter_digits(int counter) {
@@ -88,7 +68,9 @@ void CounterFile::load(platform::Directory& dir, const CounterSettings& settings
   file_name_ = settings.file_name;
   settings_ = settings;
   save_error_reported_ = false;
-  remove_leftovers(dir, file_name_);
+  // Temporaries of rewrites by killed runs: named after their process
+  // ("diziv.CNT.tmp1234"), so that a run still going keeps its own.
+  remove_leftover_temporaries(dir, file_name_);
   read();
 }
 

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "platform/paths.h"
 #include "rename/picture_date.h"
+#include "rename/reserved_names.h"
 #include "rename/template_expand.h"
 
 std::string new_name_for(const FileEntry& entry, std::string_view templ, int counter,
@@ -28,13 +29,28 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
   return name.substr(0, head) + name.substr(at);
 }
 
+namespace {
+
+bool is_reserved(std::string_view new_name, const OwnNames& own) {
+  return is_reserved_name(new_name, own.counter_name, own.page_name, platform::path_syntax());
+}
+
+}  // namespace
+
 RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
-                          const std::string& new_name, bool ask_first, Console& console,
-                          UndoFile* undo) {
+                          const std::string& new_name, bool ask_first, const OwnNames& own,
+                          Console& console, UndoFile* undo, std::string_view undo_dir) {
   RenameResult result;
+  result.old_name = entry.name;
   result.new_name = new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(new_name).text("] "));
 
+  // A name of the program's own files would be taken for one of them
+  // (a temporary's clean-up could remove the picture).
+  if (is_reserved(new_name, own)) {
+    result.outcome = RenameOutcome::Reserved;
+    return result;
+  }
   bool recorded = undo != nullptr && undo->is_open();
   bool prompt = ask_first;
   bool plain = platform::is_plain_file_name(new_name);
@@ -59,7 +75,7 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
   // kill between the two leaves a line whose new name does not exist, so
   // replaying it changes nothing.
   if (recorded) {
-    result.error = undo->add(new_name, entry.name);
+    result.error = undo->add(undo_dir, new_name, entry.name);
     if (!result.error.ok()) return result;
   }
   result.error = dir.rename_no_replace(entry.name, new_name);
@@ -78,6 +94,9 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
 void report_rename(const RenameResult& result, bool asked_first, Console& console) {
   switch (result.outcome) {
     case RenameOutcome::Exists: console.err(messages::name_exists(result.new_name)); break;
+    case RenameOutcome::Reserved:
+      console.err(messages::reserved_name(result.old_name, result.new_name));
+      break;
     case RenameOutcome::Failed:
       console.err(messages::error_number(result.error.error, result.error.text));
       break;
@@ -90,11 +109,18 @@ void report_rename(const RenameResult& result, bool asked_first, Console& consol
     if (!r->ok()) console.err(messages::error_number(r->error, r->text));
 }
 
-RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, Console& console) {
+RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
+                           Console& console) {
   RenameResult result;
+  result.old_name = entry.name;
   result.new_name = entry.base_name + "." + entry.extension;
   const std::string& target = result.new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(target).text("]\n"));
+  if (is_reserved(target, own)) {
+    result.outcome = RenameOutcome::Reserved;
+    console.err(messages::reserved_name(entry.name, target));
+    return result;
+  }
   if (dir.exists(target)) {
     result.outcome = RenameOutcome::Exists;
   } else {

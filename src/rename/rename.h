@@ -21,29 +21,41 @@ inline constexpr char BAD_MARKER[] = ".bad";
 std::string new_name_for(const FileEntry& entry, std::string_view templ, int counter,
                          platform::Encoding encoding);
 
-enum class RenameOutcome { Renamed, Declined, Exists, Failed };
+enum class RenameOutcome { Renamed, Declined, Exists, Reserved, Failed };
 
 struct RenameResult {
   RenameOutcome outcome = RenameOutcome::Failed;
+  std::string old_name;
   std::string new_name;
   platform::Result error;       // Failed: why
   platform::Result time_error;  // Renamed: the picture's time could not be set
   platform::Result undo_error;  // the undo line of a failed rename could not be taken back
 };
 
+// The names of the program's own files that the run uses (is_reserved_name).
+struct OwnNames {
+  std::string counter_name;
+  std::string page_name;
+};
+
 // Prints "[old]->[new] " and renames the entry's file to `new_name`, never
-// over an existing file; with `ask_first` (-V) asks first. The undo line is written
-// before the rename (a picture whose line cannot be written keeps its name)
-// and taken back when the rename fails. A renamed picture gets the time it
-// was taken when the entry carries one.
+// over an existing file and never to a name the program keeps for its own
+// files (is_reserved_name with `own`: Reserved); with `ask_first` (-V) asks
+// first. The undo line is written before the rename (a picture whose line
+// cannot be written keeps its name) and taken back when the rename fails;
+// it names the picture in `undo_dir`, its directory as seen from the undo
+// file's (undo_directory()). A renamed picture gets the time it was taken
+// when the entry carries one.
 RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
-                          const std::string& new_name, bool ask_first, Console& console,
-                          UndoFile* undo);
+                          const std::string& new_name, bool ask_first, const OwnNames& own,
+                          Console& console, UndoFile* undo, std::string_view undo_dir);
 
 // Reports what rename_entry did: the existing name, the system's error,
 // the end of the line (which the answer ended when it asked first).
 void report_rename(const RenameResult& result, bool asked_first, Console& console);
 
 // Prints "[old]->[base.ext]" and gives the entry's file the base name and
-// extension that the matcher captured; reports what went wrong.
-RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, Console& console);
+// extension that the matcher captured, unless that is a name the program
+// keeps for its own files; reports what went wrong.
+RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
+                           Console& console);

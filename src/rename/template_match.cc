@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/paths.h"
 #include "rename/rename.h"
 #include "rename/template_expand.h"
 
@@ -201,10 +200,8 @@ bool match_token(std::string_view templ, std::string_view name, MatchCapture* ca
 
 TemplateMatch match_template(std::string_view name, std::string_view templ, MatchRule rule) {
   TemplateMatch match;
-  // Names are matched byte by byte, whatever the encoding of names.
-  size_t cut = platform::last_separator(name, platform::Encoding::Utf8);
-  if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
-
+  // Names are matched byte by byte, whatever the encoding of names. The
+  // name is a file part: any "\" in it is a byte of the name.
   size_t name_dot = name.rfind('.');
   size_t templ_dot = templ.rfind('.');
   if (name_dot == std::string_view::npos || templ_dot == std::string_view::npos) return match;
