@@ -95,6 +95,7 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   // between the two skips a number, never gives one out twice.
   if (platform::Result r = counter.save(); !r.ok() && counter.first_save_failure())
     console_.err(messages::name_error(counter.file_name(), r.text));
+  counter.close();
   // The rename is done under the lock, so that no other run takes a
   // number for this picture meanwhile; but never a question is asked
   // while the lock is held.
