@@ -80,7 +80,7 @@ TEST(Windows, ShiftJisNamesWhoseSecondByteIsABackslash) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "[" + HYOU + ".png]->[" + HYOU + "_000001.png] ");
   EXPECT_EQ(platform::testing::list_dir(dir.path() + "/" + HYOU),
-            (std::vector<std::string>{"diziv.CNT", HYOU + "_000001.png"}));
+            (std::vector<std::string>{"diziv.CNT", WINDOWS_LOCK_FILE, HYOU + "_000001.png"}));
 }
 
 TEST(Windows, DriveRootsAndDriveCurrentDirectories) {

@@ -103,6 +103,7 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   // between the two skips a number, never gives one out twice.
   if (platform::Result r = counter.save(); !r.ok() && counter.first_save_failure())
     console_.err(messages::name_error(counter.file_name(), r.text));
+  counter.close();
   // The undo file is in the directory the run started in.
   std::string undo_dir;
   if (undo_.is_open() && !dir.path().empty())

@@ -75,6 +75,10 @@ class CounterFile {
   // it is read again anyway.
   void refresh();
 
+  // When the lock goes: the file of in-place writes is closed, since an
+  // open file keeps other runs on Windows from writing or replacing it.
+  void close() { in_place_.reset(); }
+
   const std::string& name_template() const { return template_; }
   int counter() const { return counter_; }
 
@@ -131,7 +135,7 @@ class CounterFile {
   bool save_error_reported_ = false;
   std::string template_;
   int counter_ = 0;
-  // Open for in-place writes from the first one in the directory until a
-  // rewrite replaces the file or the run leaves the directory.
+  // Open for in-place writes from the first one under a lock until the
+  // lock goes (close()) or a rewrite replaces the file.
   std::unique_ptr<platform::OutputFile> in_place_;
 };
