@@ -16,21 +16,6 @@
 #include "platform/testing.h"
 #include "program_runner.h"
 
-namespace {
-
-std::string png_line(const std::string& name, int w, int h) {
-  return name + ":\tPNG:\t" + std::to_string(w) + "x" + std::to_string(h) +
-         "pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n";
-}
-
-ProgramResult run_utc(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& cwd) {
-  ScopedTimeZone utc("UTC");
-  return run_program_as(program, args, cwd);
-}
-
-}  // namespace
-
 // A directory named as a picture is said with the system's reason in every
 // mode, and the run goes on with the next word.
 TEST(HostileFiles, DirectoryNamedAsAPictureIsSaidInEveryMode) {

@@ -14,11 +14,6 @@ namespace {
 
 const std::string NOT_PICTURE = ":\t " + sjis("画像ファイルではありません．") + "\n";
 
-std::string png_line(const std::string& name, int w, int h) {
-  return name + ":\tPNG:\t" + std::to_string(w) + "x" + std::to_string(h) +
-         "pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n";
-}
-
 // The sorted names in a directory.
 std::vector<std::string> names_in(const std::string& path) {
   std::vector<std::string> names;

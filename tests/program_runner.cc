@@ -148,3 +148,14 @@ std::string tiny_png(uint32_t width, uint32_t height) {
   png += be32s(0) + "IEND" + be32s(0);
   return png;
 }
+
+std::string png_line(const std::string& name, int w, int h) {
+  return name + ":\tPNG:\t" + std::to_string(w) + "x" + std::to_string(h) +
+         "pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n";
+}
+
+ProgramResult run_utc(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd) {
+  ScopedTimeZone utc("UTC");
+  return run_program_as(program, args, cwd);
+}

@@ -69,3 +69,10 @@ class ScopedTimeZone {
 
 // Bytes of a small sound PNG of the given size.
 std::string tiny_png(uint32_t width, uint32_t height);
+
+// The report line of tiny_png(w, h) named `name`.
+std::string png_line(const std::string& name, int w, int h);
+
+// run_program_as with TZ=UTC.
+ProgramResult run_utc(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd);

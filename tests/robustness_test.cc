@@ -16,17 +16,6 @@ namespace {
 
 const std::string NOT_PICTURE = ":\t " + sjis("画像ファイルではありません．") + "\n";
 
-std::string png_line(const std::string& name, int w, int h) {
-  return name + ":\tPNG:\t" + std::to_string(w) + "x" + std::to_string(h) +
-         "pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n";
-}
-
-ProgramResult run_utc(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& cwd) {
-  ScopedTimeZone utc("UTC");
-  return run_program_as(program, args, cwd);
-}
-
 }  // namespace
 
 TEST(Robustness, NamesWithBlanksShiftJisAndUtf8RoundTrip) {

@@ -18,11 +18,6 @@ const std::string NOT_PICTURE = NOT_PICTURE_TEXT + "\n";
 // "表" in Shift-JIS: its second byte is "\\".
 const std::string HYOU = "\x95\x5c";
 
-std::string png_line(const std::string& name, int w, int h) {
-  return name + ":\tPNG:\t" + std::to_string(w) + "x" + std::to_string(h) +
-         "pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n";
-}
-
 TEST(Windows, RedirectedOutputHasTheLineEndsOfTextStreams) {
   ScratchDir dir;
   dir.write("a.png", tiny_png(3, 2));
