@@ -75,6 +75,7 @@ set(UNIT_TESTS
   src/formats/ifd_test.cc
   src/formats/jpeg_test.cc
   src/formats/mag_test.cc
+  src/formats/marker_scan_test.cc
   src/formats/mng_test.cc
   src/formats/pict_opcodes_test.cc
   src/formats/pict_pcx_test.cc

@@ -71,13 +71,13 @@ void report_comment(ProbeContext& ctx, Input payload, bool escape) {
 
 enum class ScanEnd { Marker, Eoi, EndOfFile };
 
-// Entropy-coded data after SOS: runs to the next 0xFF at memory speed and
-// looks at the byte after it. Stuffed zeros and restart markers belong to
-// the scan; any other marker ends it (for a segment marker, its length is
-// read too).
+// Entropy-coded data after SOS: runs past the stuffed zeros to the next
+// other 0xFF (Input::find_marker) and looks at the byte after it. Restart
+// markers belong to the scan; any other marker ends it (for a segment
+// marker, its length is read too).
 ScanEnd scan_entropy_data(Input& in, MarkerWalkResult& result, uint32_t* marker, uint32_t* length,
                           uint64_t* marker_at) {
-  while (in.find(0xFF)) {
+  while (in.find_marker()) {
     *marker_at = in.tell();
     in.skip(1);
     int d = in.getc();
