@@ -62,6 +62,7 @@ set(UNIT_TESTS
   src/core/console_test.cc
   src/core/fault_test.cc
   src/core/file_entry_test.cc
+  src/core/report_test.cc
   src/core/sjis_text_test.cc
   src/core/template_directives_test.cc
   src/core/usage_test.cc
