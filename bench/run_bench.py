@@ -321,12 +321,13 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
     # picture, 10,000 and 100,000 of them (also with --quick: the figure is
     # about the count).
     wildcard_rows = []
-    model = sorted(small.glob("*.jpg"))[0]
+    # Links to every small JPEG in turn: a file takes at most 65,000 names.
+    models = sorted(small.glob("*.jpg"))
     for count in (10_000, 100_000):
         many = root / f"many{count}"
         many.mkdir()
         for i in range(count):
-            os.link(model, many / f"w{i:06d}.jpg")
+            os.link(models[i % len(models)], many / f"w{i:06d}.jpg")
         elapsed = wall_median(f"{z} '*' >/dev/null", many, "true", runs=3)
         kb = peak_rss_kb(f"{z} '*'", many, scratch) if tools["time"] else None
         wildcard_rows.append((count, elapsed, kb))

@@ -528,7 +528,7 @@ void expand_wildcard(const std::string& pattern, Encoding encoding, std::string*
 
   // The matching names in one block, then in order.
   std::string found;
-  std::vector<std::string_view> order;
+  std::vector<uint32_t> order;
   if (DIR* d = ::opendir(dir.c_str())) {
     while (struct dirent* e = ::readdir(d)) {
       const char* entry = e->d_name;
@@ -553,16 +553,17 @@ void expand_wildcard(const std::string& pattern, Encoding encoding, std::string*
     *names += '\0';
     return;
   }
-  for (size_t at = 0; at < found.size();) {
-    size_t end = found.find('\0', at);
-    order.emplace_back(found.data() + at, end - at);
-    at = end + 1;
-  }
-  std::sort(order.begin(), order.end());
+  // Sorted as offsets into the block: a quarter of the memory of views.
+  order.reserve(static_cast<size_t>(std::count(found.begin(), found.end(), '\0')));
+  for (size_t at = 0; at < found.size(); at = found.find('\0', at) + 1)
+    order.push_back(static_cast<uint32_t>(at));
+  const char* text = found.c_str();  // each name ends at its zero byte
+  std::sort(order.begin(), order.end(),
+            [text](uint32_t a, uint32_t b) { return std::strcmp(text + a, text + b) < 0; });
   names->reserve(names->size() + found.size() + order.size() * prefix.size());
-  for (std::string_view name : order) {
+  for (uint32_t at : order) {
     names->append(prefix);
-    names->append(name);
+    names->append(text + at);
     *names += '\0';
   }
 }
