@@ -10,11 +10,6 @@
 
 namespace {
 
-// How far ahead of the scan the next bytes are asked into the cache: a
-// page, so that a mapped file's next page is on its way while this one is
-// searched.
-constexpr size_t PREFETCH_DISTANCE = 4096;
-
 bool is_marker_at(const unsigned char* data, size_t size, size_t i) {
   return data[i] == 0xFF && (i + 1 == size || data[i + 1] != 0x00);
 }
@@ -32,6 +27,11 @@ size_t find_from(const unsigned char* data, size_t size, size_t from) {
 }
 
 #ifdef MARKER_SCAN_X86_64
+
+// How far ahead of the scan the next bytes are asked into the cache: a
+// page, so that a mapped file's next page is on its way while this one is
+// searched.
+constexpr size_t PREFETCH_DISTANCE = 4096;
 
 int lowest_bit(unsigned mask) { return __builtin_ctz(mask); }
 
