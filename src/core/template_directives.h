@@ -112,8 +112,8 @@ inline constexpr Directive DIRECTIVES[] = {
      .gives = Gives::BaseName,
      .accepts = Accepts::BaseName,
      .help = "old base name",
-     .manual = "the old base name: the name up to its first dot when the directory has a\n"
-               "counter file, up to its last dot when not"},
+     .manual = "the old base name: the name up to its last dot (all of it when it has\n"
+               "none)"},
     {.letter = 'e',
      .gives = Gives::Extension,
      .accepts = Accepts::Extension,

@@ -53,6 +53,9 @@ constexpr OptionRow OPTIONS[] = {
      [](CommandLine& line, std::string_view) { line.options.verbosity = Verbosity::ConfirmEach; }},
     {'u', "", OptionValue::None, false,
      [](CommandLine& line, std::string_view) { line.options.make_undo = true; }},
+    // -n alone: "-nothing" is no dry run but an option error.
+    {'n', "", OptionValue::None, true,
+     [](CommandLine& line, std::string_view) { line.options.dry_run = true; }},
     // -D, -D1, -D2; any other level is -D.
     {'D', "", OptionValue::Tail, false,
      [](CommandLine& line, std::string_view level) {

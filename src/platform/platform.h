@@ -189,6 +189,10 @@ class Directory {
   // True when no one has write permission on the file (mode bits only, so
   // that it holds for root too).
   virtual bool has_no_write_bits(const std::string& name) = 0;
+  // Whether this process may add, rename and remove entries here, as the
+  // system's access check tells without changing anything (a dry run
+  // asks): the system's reason when not.
+  virtual Result may_change_entries() = 0;
 
   // The names in the directory that begin with `prefix` and are longer.
   virtual std::vector<std::string> names_with_prefix(const std::string& prefix) = 0;

@@ -311,6 +311,12 @@ class PosixDirectory final : public Directory {
     return ::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && (sb.st_mode & 0222) == 0;
   }
 
+  Result may_change_entries() override {
+    // With the effective ids, as the renames would be made.
+    if (::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) != 0) return last_error();
+    return Result::done();
+  }
+
   std::vector<std::string> names_with_prefix(const std::string& prefix) override {
     std::vector<std::string> names;
     // A listing of its own: a duplicate of the descriptor would share (and

@@ -429,6 +429,17 @@ class Win32Directory final : public Directory {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   }
 
+  Result may_change_entries() override {
+    // Opening the folder for adding files runs the access check of its
+    // security descriptor; nothing is added.
+    HANDLE h = CreateFileW(long_form(whole_).c_str(), FILE_ADD_FILE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    CloseHandle(h);
+    return Result::done();
+  }
+
   std::vector<std::string> names_with_prefix(const std::string& prefix) override {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found;
