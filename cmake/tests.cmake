@@ -78,6 +78,7 @@ set(UNIT_TESTS
   src/formats/mag_test.cc
   src/formats/marker_scan_test.cc
   src/formats/mng_test.cc
+  src/formats/other_jpeg_test.cc
   src/formats/pict_opcodes_test.cc
   src/formats/pict_pcx_test.cc
   src/formats/png_test.cc
@@ -113,6 +114,7 @@ gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
 set(E2E_TESTS
   tests/concurrent_runs_test.cc
+  tests/diziv_formats_test.cc
   tests/diziv_test.cc
   tests/faults_test.cc
   tests/hostile_files_test.cc

@@ -8,6 +8,7 @@
 #include "formats/jpeg.h"
 #include "formats/mag.h"
 #include "formats/mng.h"
+#include "formats/other_jpeg.h"
 #include "formats/pict_pcx.h"
 #include "formats/png.h"
 #include "formats/tiff.h"
@@ -17,8 +18,8 @@ namespace {
 
 // The readers in the order in which they are offered a file.
 constexpr ProbeFunction PROBES[] = {
-    probe_png, probe_mng,  probe_tiff, probe_exif, probe_jpeg, probe_bmp,
-    probe_gif, probe_pict, probe_pcx,  probe_mag,  probe_xcf,
+    probe_png, probe_mng, probe_tiff, probe_exif, probe_jpeg, probe_other_jpeg,
+    probe_bmp, probe_gif, probe_pict, probe_pcx,  probe_mag,  probe_xcf,
 };
 
 }  // namespace
