@@ -22,6 +22,9 @@ enum class Format {
   Pcx = 0xB00,
   Mag = 0xD00,
   Xcf = 0xE00,
+  Webp = 0x1000,
+  Jxl = 0x1100,
+  Raw = 0x1200,
 };
 
 // A reader's judgement of a file: sound ("OK") or damaged ("BAD").
