@@ -46,6 +46,7 @@ struct Picture {
 Fault read_size(Kind kind, Input payload, Picture* picture) {
   unsigned char p[10];
   size_t n = payload.read(p, sizeof p);
+  picture->kind = kind;
   switch (kind) {
     case Kind::Lossy:
       // A frame tag of 3 bytes, the start code 9D 01 2A, then 14-bit
@@ -73,7 +74,6 @@ Fault read_size(Kind kind, Input payload, Picture* picture) {
       break;
     case Kind::None: return Fault::None;
   }
-  picture->kind = kind;
   picture->has_size = true;
   return Fault::None;
 }
@@ -132,8 +132,8 @@ bool probe_webp(ProbeContext& ctx) {
     Kind kind = kind_of(chunk);
     // The size comes from the first image chunk; an extended file's canvas
     // stands first and is the picture's size.
-    if (kind != Kind::None && !picture.has_size) {
-      if (count > 0 && kind == Kind::Extended) e.fail(Fault::BadOrder, at);
+    if (count > 0 && kind == Kind::Extended) e.fail(Fault::BadOrder, at);
+    if (kind != Kind::None && picture.kind == Kind::None) {
       Fault size_fault = read_size(kind, payload, &picture);
       picture_at = at + CHUNK_HEADER_SIZE;
       if (size_fault != Fault::None) e.fail(size_fault, at + CHUNK_HEADER_SIZE);
