@@ -147,6 +147,12 @@ TEST(TemplateMatchParts, CharsDigitsWordsCaptures) {
   EXPECT_EQ(match_word(MONTH_NAMES, "Ma"), 0u);
   EXPECT_EQ(match_extension("Tiff"), 4u);
   EXPECT_EQ(match_extension("JPEG"), 4u);
+  // The newer formats' extensions, each its own group.
+  for (std::string_view word : {"heic", "HEIF", "hif", "avif", "webp", "jxl", "CR2", "cr3", "nef",
+                                "nrw", "arw", "dng", "pef", "orf", "Rw2", "raf", "srw"}) {
+    EXPECT_EQ(match_extension(std::string(word) + "-x"), word.size()) << word;
+  }
+  EXPECT_EQ(match_extension("dn"), 0u);
 
   std::string captured = "stale";
   EXPECT_TRUE(capture_rest(&captured, "", "abc"));
