@@ -73,6 +73,7 @@ set(UNIT_TESTS
   src/formats/exif_test.cc
   src/formats/gif_test.cc
   src/formats/ifd_test.cc
+  src/formats/iso_box_test.cc
   src/formats/jpeg_test.cc
   src/formats/mag_test.cc
   src/formats/mng_test.cc
