@@ -72,6 +72,7 @@ set(UNIT_TESTS
   src/formats/bmp_test.cc
   src/formats/exif_test.cc
   src/formats/gif_test.cc
+  src/formats/heif_test.cc
   src/formats/ifd_test.cc
   src/formats/iso_box_test.cc
   src/formats/jpeg_test.cc

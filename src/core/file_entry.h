@@ -22,6 +22,8 @@ enum class Format {
   Pcx = 0xB00,
   Mag = 0xD00,
   Xcf = 0xE00,
+  Heif = 0xF00,  // id "heif"
+  Avif = 0xF01,  // id "avif"
 };
 
 // A reader's judgement of a file: sound ("OK") or damaged ("BAD").

@@ -5,6 +5,7 @@
 #include "formats/bmp.h"
 #include "formats/exif.h"
 #include "formats/gif.h"
+#include "formats/heif.h"
 #include "formats/jpeg.h"
 #include "formats/mag.h"
 #include "formats/mng.h"
@@ -18,7 +19,7 @@ namespace {
 // The readers in the order in which they are offered a file.
 constexpr ProbeFunction PROBES[] = {
     probe_png, probe_mng,  probe_tiff, probe_exif, probe_jpeg, probe_bmp,
-    probe_gif, probe_pict, probe_pcx,  probe_mag,  probe_xcf,
+    probe_gif, probe_pict, probe_pcx,  probe_mag,  probe_xcf,  probe_heif,
 };
 
 }  // namespace
