@@ -73,7 +73,9 @@ set(UNIT_TESTS
   src/formats/cr3_test.cc
   src/formats/exif_test.cc
   src/formats/gif_test.cc
+  src/formats/heif_test.cc
   src/formats/ifd_test.cc
+  src/formats/iso_box_test.cc
   src/formats/jpeg_test.cc
   src/formats/jxl_test.cc
   src/formats/mag_test.cc

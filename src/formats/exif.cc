@@ -55,37 +55,15 @@ void report_version(const ProbeContext& ctx, const IfdRecord& exif, const ByteRe
 
 }  // namespace
 
-bool probe_exif(ProbeContext& ctx) {
-  Input& in = ctx.in;
-  unsigned char head[6];
-  if (!in.read_exact(head, sizeof head)) return false;
-  if (be16(head) != JPEG_SOI || be16(head + 2) != JPEG_APP1) return false;
-  uint32_t length = be16(head + 4);
-  unsigned char identifier[5];
-  if (!in.read_exact(identifier, sizeof identifier) || std::memcmp(identifier, "Exif", 5) != 0) {
-    return false;
-  }
-
-  PictureFacts& e = ctx.facts;
-  e.format = Format::Exif;
-  ctx.report_name();
-  ctx.report("Exif(JPEG):\t");
-
-  // The segment's payload, as far as the length and the file go.
-  Input payload = in.slice(6, length >= 2 ? length - 2 : 0);
+ExifTiff read_exif_tiff(ProbeContext& ctx, Input tiff_block) {
   ByteReaderState state;
-  state.buffer = payload.slice(TIFF_HEADER_OFFSET, payload.size());
+  state.buffer = tiff_block;
   state.buffer_base = 0;
   unsigned char tiff[TIFF_HEADER_SIZE];
   Input header = state.buffer;
-  // The TIFF header's offset in the file: after SOI, the APP1 marker and
-  // length, and the identifier.
-  constexpr uint64_t TIFF_HEADER_AT = 2 + 4 + TIFF_HEADER_OFFSET;
-  bool whole = header.read_exact(tiff, sizeof tiff);
-  if (!whole || !state.set_order_from_mark(tiff) || state.get_u16(tiff + 2) != TIFF_MAGIC) {
-    e.fail(whole ? Fault::BadHeader : Fault::Truncated, TIFF_HEADER_AT);
-    ctx.report("BAD\n");
-    return true;
+  if (!header.read_exact(tiff, sizeof tiff)) return ExifTiff::Truncated;
+  if (!state.set_order_from_mark(tiff) || state.get_u16(tiff + 2) != TIFF_MAGIC) {
+    return ExifTiff::BadHeader;
   }
 
   IfdRecord ifd0, exif;
@@ -104,6 +82,36 @@ bool probe_exif(ProbeContext& ctx) {
 
   if (ctx.reporting()) {
     report_text_tags(ctx, ifd0, state);
+  }
+  return ExifTiff::Read;
+}
+
+bool probe_exif(ProbeContext& ctx) {
+  Input& in = ctx.in;
+  unsigned char head[6];
+  if (!in.read_exact(head, sizeof head)) return false;
+  if (be16(head) != JPEG_SOI || be16(head + 2) != JPEG_APP1) return false;
+  uint32_t length = be16(head + 4);
+  unsigned char identifier[5];
+  if (!in.read_exact(identifier, sizeof identifier) || std::memcmp(identifier, "Exif", 5) != 0) {
+    return false;
+  }
+
+  PictureFacts& e = ctx.facts;
+  e.format = Format::Exif;
+  ctx.report_name();
+  ctx.report("Exif(JPEG):\t");
+
+  // The segment's payload, as far as the length and the file go.
+  Input payload = in.slice(6, length >= 2 ? length - 2 : 0);
+  // The TIFF header's offset in the file: after SOI, the APP1 marker and
+  // length, and the identifier.
+  constexpr uint64_t TIFF_HEADER_AT = 2 + 4 + TIFF_HEADER_OFFSET;
+  ExifTiff tiff = read_exif_tiff(ctx, payload.slice(TIFF_HEADER_OFFSET, payload.size()));
+  if (tiff != ExifTiff::Read) {
+    e.fail(tiff == ExifTiff::Truncated ? Fault::Truncated : Fault::BadHeader, TIFF_HEADER_AT);
+    ctx.report("BAD\n");
+    return true;
   }
 
   MarkerWalkResult walk =

@@ -6,6 +6,7 @@
 #include "formats/cr3.h"
 #include "formats/exif.h"
 #include "formats/gif.h"
+#include "formats/heif.h"
 #include "formats/jpeg.h"
 #include "formats/jxl.h"
 #include "formats/mag.h"
@@ -22,23 +23,9 @@ namespace {
 
 // The readers in the order in which they are offered a file.
 constexpr ProbeFunction PROBES[] = {
-    probe_png,
-    probe_mng,
-    probe_tiff,
-    probe_exif,
-    probe_jpeg,
-    probe_bmp,
-    probe_gif,
-    probe_pict,
-    probe_pcx,
-    probe_mag,
-    probe_xcf,
-    // the formats of the 2020s
-    probe_webp,
-    probe_jxl,
-    probe_raf,
-    probe_orf_rw2,
-    probe_cr3,
+    probe_png,  probe_mng,  probe_tiff, probe_exif,    probe_jpeg, probe_bmp,
+    probe_gif,  probe_pict, probe_pcx,  probe_mag,     probe_xcf,  probe_heif,
+    probe_webp, probe_jxl,  probe_raf,  probe_orf_rw2, probe_cr3,
 };
 
 }  // namespace
