@@ -1,7 +1,5 @@
-// Canon CR3: ISO base media boxes (a 32-bit big-endian size, 1 for a
-// 64-bit size after the type, 0 for the rest of the parent; a type of four
-// characters; a "uuid" box adds a 16-byte id) whose first box "ftyp" names
-// the brand "crx ". In "moov" a Canon "uuid" box holds CMT1, a TIFF
+// Canon CR3: ISO base media boxes (see iso_box.h) whose first box "ftyp"
+// names the brand "crx ". In "moov" a Canon "uuid" box holds CMT1, a TIFF
 // structure with the first directory (text tags, date changed), and CMT2,
 // one with the Exif directory (the date taken, the picture's size as
 // PixelXDimension and PixelYDimension); without these the first
@@ -15,6 +13,7 @@
 #include <cstring>
 
 #include "formats/exif_items.h"
+#include "formats/iso_box.h"
 
 namespace {
 
@@ -25,81 +24,19 @@ constexpr uint32_t MAX_BOXES = 4096;
 constexpr uint16_t IMAGE_WIDTH = 0x100;
 constexpr uint16_t IMAGE_LENGTH = 0x101;
 
-struct Box {
-  uint64_t at = 0;  // file offset of the box
-  unsigned char type[4] = {};
-  Input payload;  // after the header (and a uuid box's id)
-  uint64_t payload_at = 0;
-  unsigned char uuid[16] = {};
-};
-
-// The boxes of one parent, one after another. A box that cannot be read,
-// or runs past its parent, ends the walk with a fault.
-class BoxWalk {
- public:
-  BoxWalk(Input parent, uint64_t parent_at) : parent_(parent), base_(parent_at) {}
-
-  bool next(Box* box) {
-    if (fault_ != Fault::None || parent_.at_end()) return false;
-    if (++count_ > MAX_BOXES) return stop(Fault::SizeOutOfRange, parent_.tell());
-    uint64_t start = parent_.tell();
-    uint64_t left = parent_.remaining();
-    uint32_t size32 = 0;
-    if (!parent_.read_be32(&size32) || !parent_.read_exact(box->type, 4)) {
-      return stop(Fault::Truncated, start);
-    }
-    uint64_t header = 8;
-    uint64_t size = size32;
-    if (size32 == 1) {
-      uint32_t high = 0, low = 0;
-      if (!parent_.read_be32(&high) || !parent_.read_be32(&low))
-        return stop(Fault::Truncated, start);
-      size = uint64_t{high} << 32 | low;
-      header = 16;
-    } else if (size32 == 0) {
-      size = left;
-    }
-    if (std::memcmp(box->type, "uuid", 4) == 0) {
-      if (!parent_.read_exact(box->uuid, 16)) return stop(Fault::Truncated, start);
-      header += 16;
-    }
-    if (size < header) return stop(Fault::SizeOutOfRange, start);
-    box->at = base_ + start;
-    box->payload_at = box->at + header;
-    if (size > left) {
-      stop(Fault::LengthPastEnd, start);
-      size = left;
-      box->payload =
-          parent_.slice(static_cast<size_t>(start + header), static_cast<size_t>(size - header));
-      return true;  // what there is of the last box is still looked at
-    }
-    box->payload =
-        parent_.slice(static_cast<size_t>(start + header), static_cast<size_t>(size - header));
-    parent_.seek(start + size);
-    return true;
-  }
-
-  Fault fault() const { return fault_; }
-  uint64_t fault_at() const { return fault_at_; }
-
- private:
-  bool stop(Fault fault, uint64_t at) {
-    if (fault_ == Fault::None) {
-      fault_ = fault;
-      fault_at_ = base_ + at;
-    }
-    parent_.seek(parent_.size());
+// The next box of a walk, or false at its end; a walk of too many boxes
+// ends with a fault.
+bool next_box(BoxWalker& walk, uint32_t* count, BoxHeader* box, PictureFacts& e) {
+  if (!walk.next(box)) {
+    if (walk.fault() != Fault::None) e.fail(walk.fault(), walk.fault_offset());
     return false;
   }
-
-  Input parent_;
-  uint64_t base_;
-  uint32_t count_ = 0;
-  Fault fault_ = Fault::None;
-  uint64_t fault_at_ = 0;
-};
-
-bool is(const Box& box, const char* type) { return std::memcmp(box.type, type, 4) == 0; }
+  if (++*count > MAX_BOXES) {
+    e.fail(Fault::LimitExceeded, box->offset);
+    return false;
+  }
+  return true;
+}
 
 struct CanonBoxes {
   bool found = false;
@@ -109,25 +46,27 @@ struct CanonBoxes {
 
 // Walks moov for the Canon box and that box for CMT1 and CMT2; a fault
 // met is given to the facts.
-void walk_moov(const Box& moov, CanonBoxes* canon, PictureFacts& e) {
-  BoxWalk walk(moov.payload, moov.payload_at);
-  Box box;
-  while (walk.next(&box)) {
-    if (!is(box, "uuid") || std::memcmp(box.uuid, CANON_UUID, 16) != 0 || canon->found) continue;
+void walk_moov(const BoxWalker& top, const BoxHeader& moov, CanonBoxes* canon, PictureFacts& e) {
+  BoxWalker walk = top.children(moov);
+  BoxHeader box;
+  uint32_t count = 0;
+  while (next_box(walk, &count, &box, e)) {
+    if (box.type != fourcc("uuid") || std::memcmp(box.uuid, CANON_UUID, 16) != 0 || canon->found) {
+      continue;
+    }
     canon->found = true;
-    BoxWalk inner(box.payload, box.payload_at);
-    Box item;
-    while (inner.next(&item)) {
-      if (is(item, "CMT1")) {
-        canon->cmt1 = item.payload;
-        canon->cmt1_at = item.payload_at;
-      } else if (is(item, "CMT2")) {
-        canon->cmt2 = item.payload;
+    BoxWalker inner = walk.children(box);
+    BoxHeader item;
+    uint32_t items = 0;
+    while (next_box(inner, &items, &item, e)) {
+      if (item.type == fourcc("CMT1")) {
+        canon->cmt1 = inner.payload(item);
+        canon->cmt1_at = item.payload_offset();
+      } else if (item.type == fourcc("CMT2")) {
+        canon->cmt2 = inner.payload(item);
       }
     }
-    if (inner.fault() != Fault::None) e.fail(inner.fault(), inner.fault_at());
   }
-  if (walk.fault() != Fault::None) e.fail(walk.fault(), walk.fault_at());
 }
 
 }  // namespace
@@ -144,16 +83,16 @@ bool probe_cr3(ProbeContext& ctx) {
   ctx.report("RAW(CR3):\t");
 
   CanonBoxes canon;
-  BoxWalk top(in.rewound(), 0);
-  Box box;
+  BoxWalker top(in.rewound());
+  BoxHeader box;
+  uint32_t count = 0;
   bool has_moov = false;
-  while (top.next(&box)) {
-    if (is(box, "moov") && !has_moov) {
+  while (next_box(top, &count, &box, e)) {
+    if (box.type == fourcc("moov") && !has_moov) {
       has_moov = true;
-      walk_moov(box, &canon, e);
+      walk_moov(top, box, &canon, e);
     }
   }
-  if (top.fault() != Fault::None) e.fail(top.fault(), top.fault_at());
 
   TiffArea main = open_tiff_area(canon.cmt1);
   TiffArea exif = open_tiff_area(canon.cmt2);

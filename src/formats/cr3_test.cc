@@ -84,13 +84,13 @@ TEST(Cr3, BoxesThatRunPastTheirParentAreBad) {
     uint64_t at;
     std::string items;
   } cases[] = {
-      {"item past the Canon box", long_item, Fault::LengthPastEnd, items_at + items.size(),
+      {"item past the Canon box", long_item, Fault::SizeOutOfRange, items_at + items.size(),
        ITEMS + "64x48pixels\t"},
       {"sensor data cut", cut_mdat, Fault::LengthPastEnd, cut_mdat.size() - 11,
        ITEMS + "64x48pixels\t"},
       {"box smaller than its header", good + be32s(4) + "free", Fault::SizeOutOfRange, good.size(),
        ITEMS + "64x48pixels\t"},
-      {"box header cut", good + std::string(2, '\0'), Fault::Truncated, good.size(),
+      {"box header cut", good + std::string("\1\2", 2), Fault::Truncated, good.size(),
        ITEMS + "64x48pixels\t"},
       {"no Canon box", cr3(box("uuid", std::string(16, 'x'))), Fault::BadHeader,
        cr3(box("uuid", std::string(16, 'x'))).size(), ""},
@@ -104,6 +104,9 @@ TEST(Cr3, BoxesThatRunPastTheirParentAreBad) {
     EXPECT_EQ(r.entry.fault, c.fault) << c.what;
     EXPECT_EQ(r.entry.fault_offset, c.at) << c.what;
   }
+  // Zero bytes may pad the file after the last box.
+  ProbeRun padded = run_probe(probe_cr3, good + std::string(5, '\0'));
+  EXPECT_EQ(padded.report, "t:\tRAW(CR3):\t" + ITEMS + "64x48pixels\tOK\n");
   EXPECT_FALSE(run_probe(probe_cr3, box("ftyp", "heic" + be32s(0))).taken);
   EXPECT_FALSE(run_probe(probe_cr3, FTYP.substr(0, 11)).taken);
 }

@@ -1,7 +1,6 @@
-// JPEG XL, as a bare codestream (FF 0A) or in a container of boxes that
-// begins with the 12-byte signature box "JXL ". A box is a 32-bit
-// big-endian size (1: a 64-bit size follows the type; 0: to the end of the
-// file), a four-character type and the payload. The codestream stands in
+// JPEG XL, as a bare codestream (FF 0A) or in a container of ISO base
+// media boxes (see iso_box.h) that begins with the 12-byte signature box
+// "JXL ". The codestream stands in
 // one "jxlc" box or is split over "jxlp" boxes (each after a 4-byte
 // counter); an "Exif" box holds a 4-byte offset and then a TIFF structure;
 // a "brob" box holds another box compressed with Brotli and is not
@@ -14,6 +13,7 @@
 #include <cstring>
 
 #include "formats/exif_items.h"
+#include "formats/iso_box.h"
 
 namespace {
 
@@ -108,65 +108,36 @@ bool probe_jxl(ProbeContext& ctx) {
     codestream = in.rewound();
     has_codestream = true;
   } else {
-    // The boxes after the signature box chain to the end of the file.
-    uint64_t at = sizeof head;
+    // The boxes, the signature box first, chain to the end of the file.
+    BoxWalker walk(in.rewound());
+    BoxHeader box;
     bool has_exif = false;
-    for (uint32_t count = 0; at < in.size(); ++count) {
+    for (uint32_t count = 0; walk.next(&box); ++count) {
       if (count == MAX_BOXES) {
-        e.fail(Fault::SizeOutOfRange, at);
+        e.fail(Fault::LimitExceeded, box.offset);
         break;
       }
-      unsigned char box[16];
-      Input header = in.slice(static_cast<size_t>(at), 16);
-      size_t got = header.read(box, sizeof box);
-      if (got < 8) {
-        e.fail(Fault::Truncated, at);
-        break;
-      }
-      uint64_t left = in.size() - at;
-      uint64_t size = be32(box);
-      uint64_t header_size = 8;
-      if (size == 1) {
-        if (got < 16) {
-          e.fail(Fault::Truncated, at);
-          break;
-        }
-        size = uint64_t{be32(box + 8)} << 32 | be32(box + 12);
-        header_size = 16;
-      } else if (size == 0) {
-        size = left;
-      }
-      if (size < header_size) {
-        e.fail(Fault::SizeOutOfRange, at);
-        break;
-      }
-      if (size > left) {
-        e.fail(Fault::LengthPastEnd, at);
-        size = left;
-      }
-      Input payload =
-          in.slice(static_cast<size_t>(at + header_size), static_cast<size_t>(size - header_size));
-      const unsigned char* type = box + 4;
-      if (!has_codestream && std::memcmp(type, "jxlc", 4) == 0) {
+      Input payload = walk.payload(box);
+      if (!has_codestream && box.type == fourcc("jxlc")) {
         codestream = payload;
-        codestream_at = at + header_size;
+        codestream_at = box.payload_offset();
         has_codestream = true;
-      } else if (!has_codestream && std::memcmp(type, "jxlp", 4) == 0) {
+      } else if (!has_codestream && box.type == fourcc("jxlp")) {
         codestream = payload.slice(4, payload.size());
-        codestream_at = at + header_size + 4;
+        codestream_at = box.payload_offset() + 4;
         has_codestream = true;
-      } else if (!has_exif && std::memcmp(type, "Exif", 4) == 0) {
+      } else if (!has_exif && box.type == fourcc("Exif")) {
         has_exif = true;
         uint32_t offset = 0;
         Input exif = payload;
         if (exif.read_be32(&offset) && offset <= exif.remaining()) {
           report_exif_structure(ctx, payload.slice(4 + size_t{offset}, payload.size()));
         } else {
-          e.fail(Fault::BadOffset, at + header_size);
+          e.fail(Fault::BadOffset, box.payload_offset());
         }
       }
-      at += size;
     }
+    if (walk.fault() != Fault::None) e.fail(walk.fault(), walk.fault_offset());
   }
 
   if (has_codestream) {

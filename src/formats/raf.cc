@@ -53,7 +53,7 @@ Fault read_directory(Input directory, int64_t* width, int64_t* height, uint64_t*
   uint32_t count = 0;
   *at = 0;
   if (!directory.read_be32(&count)) return Fault::Truncated;
-  if (count > MAX_ENTRIES) return Fault::SizeOutOfRange;
+  if (count > MAX_ENTRIES) return Fault::LimitExceeded;
   bool found = false;
   for (uint32_t i = 0; i < count; ++i) {
     *at = directory.tell();

@@ -76,7 +76,7 @@ TEST(Raf, BrokenHeadersAndDirectoriesAreBad) {
       {"count beyond the entries", raf("", directory(FULL_SIZE, 2)), Fault::Truncated,
        dir_at + 4 + 8, ""},
       {"no full size", raf("", directory(entry(0x121, "abcd"), 1)), Fault::BadHeader, dir_at, ""},
-      {"count beyond any directory", raf("", directory("", 0x10000)), Fault::SizeOutOfRange, dir_at,
+      {"count beyond any directory", raf("", directory("", 0x10000)), Fault::LimitExceeded, dir_at,
        ""},
   };
   for (const Case& c : cases) {

@@ -111,7 +111,7 @@ bool probe_webp(ProbeContext& ctx) {
   uint64_t at = RIFF_HEADER_SIZE;
   for (uint32_t count = 0; at < end; ++count) {
     if (count == MAX_CHUNKS) {
-      e.fail(Fault::SizeOutOfRange, at);
+      e.fail(Fault::LimitExceeded, at);
       break;
     }
     unsigned char chunk[CHUNK_HEADER_SIZE];
