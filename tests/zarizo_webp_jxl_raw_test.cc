@@ -204,3 +204,13 @@ TEST(ZuveveNewFormats, PageShowsEachKind) {
                 " for Windows\" name=\"GENERATOR\">\n<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n" + lines +
                 "</BODY>\n</HTML>\n");
 }
+
+TEST(DizivNewFormats, DamagedFileGetsBadAndItsExifDate) {
+  ScopedTimeZone utc{"UTC"};
+  ScratchDir dir;
+  dir.write("g.webp", webp_file() + "xx");                          // bytes after the RIFF size
+  dir.write("h.cr3", cr3_file().substr(0, cr3_file().size() - 1));  // the sensor data cut
+  ProgramResult r = run_program_as("diziv", {"g.webp", "h.cr3"}, dir.path());
+  EXPECT_EQ(r.out,
+            "[g.webp]->[20240506-g-img9x8.bad.webp] [h.cr3]->[20240506-h-img6000x4000.bad.cr3] ");
+}
