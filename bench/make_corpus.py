@@ -6,6 +6,8 @@
 DIR/large/  400 camera-like Exif JPEGs of 1-4 MB (L0001.jpg ...)
 DIR/small/  5,000 small pictures of 5-100 KB: 4,000 Exif JPEGs (s0001.jpg ...)
             and 250 each of PNG, GIF, BMP and TIFF (p001.png, g001.gif, ...)
+DIR/rawweb/ 40 camera RAW files of 12-24 MB, 10 each of CR3, RAF, ORF and RW2
+            (r01.cr3 ...), and 400 WebP files of 20-200 KB with Exif (w001.webp ...)
 
 With --quick the counts are a tenth of these. The output depends on nothing
 but the seed below: the same bytes on every run and every machine.
@@ -203,6 +205,83 @@ def tiff(rng, size, big_endian):
             pixels)
 
 
+# ---- WebP and camera RAW -------------------------------------------------
+
+RAW_FILES = 40
+WEBP_FILES = 400
+
+
+def exif_tiff(date, camera, extra_ifd0=(), magic=b"II*\0"):
+    """A little-endian TIFF structure: IFD0 (make, model, `extra_ifd0`) and
+    the Exif IFD (version, date taken); `magic` replaces the header's first
+    four bytes."""
+    stamp = date.strftime("%Y:%m:%d %H:%M:%S").encode()
+    entries = [ascii_tag(0x010F, camera[0]), ascii_tag(0x0110, camera[1]),
+               long_tag(0x8769, 0)] + list(extra_ifd0)
+    exif_at = 8 + len(ifd(entries, 8))
+    entries[2] = long_tag(0x8769, exif_at)
+    exif = ifd([(0x9000, 7, 4, b"0231"), ascii_tag(0x9003, stamp)], exif_at)
+    return magic + struct.pack("<I", 8) + ifd(entries, 8) + exif
+
+
+def short_tag(tag, value):
+    return (tag, 3, 1, struct.pack("<H", value))
+
+
+def webp(rng, size, date):
+    """An extended WebP: VP8X canvas, a VP8 picture of noise, EXIF."""
+    def chunk(code, data):
+        return code + struct.pack("<I", len(data)) + data + b"\0" * (len(data) % 2)
+    width, height = 1600, 1200
+    canvas = b"\x08\0\0\0" + struct.pack("<I", width - 1)[:3] + struct.pack("<I", height - 1)[:3]
+    frame = b"\x10\x02\x00\x9d\x01\x2a" + struct.pack("<HH", width, height)
+    chunks = (chunk(b"VP8X", canvas) + chunk(b"VP8 ", frame + rng.randbytes(size)) +
+              chunk(b"EXIF", exif_tiff(date, rng.choice(CAMERAS))))
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WEBP" + chunks
+
+
+def box(kind, data):
+    return struct.pack(">I", 8 + len(data)) + kind + data
+
+
+def cr3(rng, size, date):
+    cmt1 = b"II*\0" + struct.pack("<I", 8) + ifd(
+        [short_tag(0x100, 6000), short_tag(0x101, 4000), ascii_tag(0x010F, b"Kestrel")], 8)
+    stamp = date.strftime("%Y:%m:%d %H:%M:%S").encode()
+    cmt2 = b"II*\0" + struct.pack("<I", 8) + ifd(
+        [(0x9000, 7, 4, b"0231"), ascii_tag(0x9003, stamp), long_tag(0xA002, 6000),
+         long_tag(0xA003, 4000)], 8)
+    canon = box(b"uuid", bytes.fromhex("85c0b687820f11e08111f4ce462b6a48") +
+                box(b"CMT1", cmt1) + box(b"CMT2", cmt2))
+    return (box(b"ftyp", b"crx \0\0\0\1crx isom") + box(b"moov", canon) +
+            box(b"mdat", rng.randbytes(size)))
+
+
+def raf(rng, size, date):
+    preview = (b"\xff\xd8" + segment(0xE1, b"Exif\0\0" + exif_tiff(date, rng.choice(CAMERAS))) +
+               jpeg_body(rng, 160, 120, 4 * KB, 1 << 30))
+    directory = struct.pack(">IHHHH", 1, 0x100, 4, 4000, 6000)
+    head = b"FUJIFILMCCD-RAW 0201FF383501" + b"Tavi".ljust(32, b"\0") + b"0100" + bytes(20)
+    at = len(head) + 24
+    head += struct.pack(">IIIIII", at, len(preview), at + len(preview), len(directory),
+                        at + len(preview) + len(directory), size)
+    return head + preview + directory + rng.randbytes(size)
+
+
+def tiff_raw(rng, size, date, magic, ifd0):
+    structure = exif_tiff(date, rng.choice(CAMERAS), ifd0, magic)
+    return structure + rng.randbytes(size)
+
+
+def orf(rng, size, date):
+    return tiff_raw(rng, size, date, b"IIRO", [short_tag(0x100, 5240), short_tag(0x101, 3912)])
+
+
+def rw2(rng, size, date):
+    return tiff_raw(rng, size, date, b"IIU\0",
+                    [short_tag(4, 8), short_tag(5, 8), short_tag(6, 3480), short_tag(7, 5200)])
+
+
 # ---- the corpus -----------------------------------------------------------
 
 def main():
@@ -235,6 +314,17 @@ def main():
         (small / f"g{i:03d}.gif").write_bytes(gif(rng, rng.randint(5 * KB, 100 * KB)))
         (small / f"b{i:03d}.bmp").write_bytes(bmp(rng, rng.randint(5 * KB, 100 * KB)))
         (small / f"t{i:03d}.tif").write_bytes(tiff(rng, rng.randint(5 * KB, 100 * KB), i % 2 == 0))
+
+    rawweb = out / "rawweb"
+    rawweb.mkdir(parents=True, exist_ok=True)
+    kinds = [("cr3", cr3), ("raf", raf), ("orf", orf), ("rw2", rw2)]
+    for i in range(1, RAW_FILES // scale + 1):
+        date += timedelta(seconds=rng.randint(5, 400))
+        extension, make = kinds[i % len(kinds)]
+        (rawweb / f"r{i:02d}.{extension}").write_bytes(make(rng, rng.randint(12 * MB, 24 * MB), date))
+    for i in range(1, WEBP_FILES // scale + 1):
+        date += timedelta(seconds=rng.randint(5, 400))
+        (rawweb / f"w{i:03d}.webp").write_bytes(webp(rng, rng.randint(20 * KB, 200 * KB), date))
 
 
 if __name__ == "__main__":

@@ -44,7 +44,7 @@ REPEATS = max(3, int(os.environ.get("BENCH_REPEATS", "3")))
 COLD_RUNS = 3
 WARMUP = 3
 DROP_CACHES = "sync; echo 3 > /proc/sys/vm/drop_caches"
-INSTALL_HINT = "apt-get install hyperfine jhead file time strace"
+INSTALL_HINT = "apt-get install hyperfine jhead file time strace libimage-exiftool-perl"
 JHEAD_RENAME = "jhead -n%Y%m%d-%H%M%S"
 
 
@@ -197,36 +197,40 @@ def main():
     scale = 10 if quick else 1
     n_large, n_jpeg, n_other = 400 // scale, 4000 // scale, 250 // scale
     n_small = n_jpeg + 4 * n_other
+    n_raw, n_webp = 40 // scale, 400 // scale
 
     say("Tools:")
-    tools = {t: have(t) for t in ("hyperfine", "file", "jhead", "strace")}
+    tools = {t: have(t) for t in ("hyperfine", "file", "jhead", "strace", "exiftool")}
     tools["time"] = os.access("/usr/bin/time", os.X_OK)
     for tool, found in tools.items():
         if not found:
             missing(tool, {"hyperfine": "all timings", "time": "peak memory",
                            "strace": "system-call counts"}.get(tool, "its rows"))
     if all(tools.values()):
-        say("  hyperfine, file, jhead, GNU time and strace found")
+        say("  hyperfine, file, jhead, exiftool, GNU time and strace found")
 
     root = Path(tempfile.mkdtemp(prefix="pixbench."))
     try:
-        run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small)
+        run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small,
+            n_raw, n_webp)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
 
-def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
+def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_raw, n_webp):
     say(f"\nCorpus in {root}{' (quick: a tenth of the sizes)' if quick else ''}:")
     started = time.monotonic()
     subprocess.run([sys.executable, str(HERE / "make_corpus.py"), str(root)] +
                    (["--quick"] if quick else []), check=True)
     large, small, scratch = root / "large", root / "small", root / "scratch"
+    rawweb = root / "rawweb"
     scratch.mkdir()
     size_mb = lambda d: sum(f.stat().st_size for f in d.iterdir()) / 1e6
     say(f"  written in {time.monotonic() - started:.1f} s: large/ {size_mb(large):.0f} MB, "
-        f"small/ {size_mb(small):.0f} MB")
+        f"small/ {size_mb(small):.0f} MB, rawweb/ {size_mb(rawweb):.0f} MB")
     verify_corpus(zarizo, large, n_large)
     verify_corpus(zarizo, small, n_small)
+    verify_corpus(zarizo, rawweb, n_raw + n_webp)
 
     z, d = shlex.quote(str(zarizo)), shlex.quote(str(diziv))
     rows = []  # (work, ours, peer, peer median, goal text, goal ratio)
@@ -265,6 +269,9 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
     timed("info-small", f"Info, {n_small:,} small pictures of five formats", f"{z} *",
           [("cat", "cat * >/dev/null", None, "<= 0.45"),
            ("file -b", "file -b *", "file", "<= 0.05 (20x faster)")], small)
+    # The RAW files' sensor data is never read: only their headers and Exif.
+    timed("info-raw-webp", f"Info, {n_raw} camera RAW files of 12-24 MB and {n_webp} WebP",
+          f"{z} *", [("exiftool -fast", "exiftool -fast -q -q *", "exiftool", "-")], rawweb)
     timed("info-jpeg", f"Info, the {n_jpeg:,} small JPEGs", f"{z} *.jpg",
           [("jhead", "jhead *.jpg", "jhead", "<= 1.1")], small)
     # sync: the copy's dirty pages are written out before the timed run, not

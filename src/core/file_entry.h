@@ -24,6 +24,11 @@ enum class Format {
   Pcx = 0xB00,
   Mag = 0xD00,
   Xcf = 0xE00,
+  Heif = 0xF00,   // id "heif"
+  Avif = 0xF01,   // id "avif"
+  Webp = 0x1000,  // id "webp"
+  Jxl = 0x1100,   // id "jxl"
+  Raw = 0x1200,   // id "raw"
 };
 
 // The Exif tag that a picture's date came from.

@@ -134,3 +134,15 @@ bool report_exif_segment(ProbeContext& ctx, Input payload, uint64_t payload_at) 
   }
   return true;
 }
+
+ExifTiff read_exif_tiff(ProbeContext& ctx, Input tiff_block) {
+  ByteReaderState state;
+  unsigned char tiff[TIFF_HEADER_SIZE];
+  Input header = tiff_block;
+  if (!header.read_exact(tiff, sizeof tiff)) return ExifTiff::Truncated;
+  if (!state.set_order_from_mark(tiff) || state.get_u16(tiff + 2) != TIFF_MAGIC) {
+    return ExifTiff::BadHeader;
+  }
+  read_exif_block(ctx, tiff_block, 0);
+  return ExifTiff::Read;
+}

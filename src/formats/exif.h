@@ -1,4 +1,5 @@
-// The JPEG with an Exif header reader; see probe.h for the contract.
+// The JPEG with an Exif header reader; see probe.h for the contract. Its
+// reading of the TIFF structure serves the other formats that carry Exif.
 #pragma once
 
 #include <cstdint>
@@ -24,3 +25,10 @@ bool report_exif_segment(ProbeContext& ctx, Input payload, uint64_t payload_at);
 // block; false when it is none or has no date.
 bool take_exif_block_date(ProbeContext& ctx, Input block);
 bool take_exif_segment_date(ProbeContext& ctx, Input payload);
+
+enum class ExifTiff { Read, Truncated, BadHeader };
+
+// As read_exif_block, for containers that judge a bad header themselves:
+// nothing is reported or recorded when the header is cut short or not a
+// TIFF header.
+ExifTiff read_exif_tiff(ProbeContext& ctx, Input tiff);
