@@ -34,9 +34,21 @@ struct ExtensionGroup {
   std::string_view words[3];  // unused places are empty
 };
 inline constexpr ExtensionGroup EXTENSION_GROUPS[] = {
-    {{"png"}},        {{"mng"}}, {{"tiff", "tif"}},        {{"jpg", "jpeg", "jpe"}},
-    {{"bmp"}},        {{"gif"}}, {{"pict", "pct", "pic"}}, {{"pcx"}},
-    {{"mag", "mki"}}, {{"xcf"}},
+    {{"png"}},
+    {{"mng"}},
+    {{"tiff", "tif"}},
+    {{"jpg", "jpeg", "jpe"}},
+    {{"bmp"}},
+    {{"gif"}},
+    {{"pict", "pct", "pic"}},
+    {{"pcx"}},
+    {{"mag", "mki"}},
+    {{"xcf"}},
+    // Newer picture formats, each a group of its own.
+    {{"heic"}},
+    {{"heif"}},
+    {{"hif"}},
+    {{"avif"}},
 };
 
 // The property of the picture's time that a directive shows.
