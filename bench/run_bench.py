@@ -31,7 +31,7 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 RUNS = max(10, int(os.environ.get("BENCH_RUNS", "10")))
 WARMUP = 3
-INSTALL_HINT = "apt-get install hyperfine jhead file time strace"
+INSTALL_HINT = "apt-get install hyperfine jhead file time strace libimage-exiftool-perl"
 JHEAD_RENAME = "jhead -n%Y%m%d-%H%M%S"
 
 
@@ -174,36 +174,38 @@ def main():
     scale = 10 if quick else 1
     n_large, n_jpeg, n_other = 400 // scale, 4000 // scale, 250 // scale
     n_small = n_jpeg + 4 * n_other
+    n_heic = 200 // scale
 
     say("Tools:")
-    tools = {t: have(t) for t in ("hyperfine", "file", "jhead", "strace")}
+    tools = {t: have(t) for t in ("hyperfine", "file", "jhead", "strace", "exiftool")}
     tools["time"] = os.access("/usr/bin/time", os.X_OK)
     for tool, found in tools.items():
         if not found:
             missing(tool, {"hyperfine": "all timings", "time": "peak memory",
                            "strace": "system-call counts"}.get(tool, "its rows"))
     if all(tools.values()):
-        say("  hyperfine, file, jhead, GNU time and strace found")
+        say("  hyperfine, file, jhead, GNU time, strace and exiftool found")
 
     root = Path(tempfile.mkdtemp(prefix="pixbench."))
     try:
-        run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small)
+        run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_heic)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
 
-def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
+def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_heic):
     say(f"\nCorpus in {root}{' (quick: a tenth of the sizes)' if quick else ''}:")
     started = time.monotonic()
     subprocess.run([sys.executable, str(HERE / "make_corpus.py"), str(root)] +
                    (["--quick"] if quick else []), check=True)
-    large, small, scratch = root / "large", root / "small", root / "scratch"
+    large, small, heic, scratch = root / "large", root / "small", root / "heic", root / "scratch"
     scratch.mkdir()
     size_mb = lambda d: sum(f.stat().st_size for f in d.iterdir()) / 1e6
     say(f"  written in {time.monotonic() - started:.1f} s: large/ {size_mb(large):.0f} MB, "
         f"small/ {size_mb(small):.0f} MB")
     verify_corpus(zarizo, large, n_large)
     verify_corpus(zarizo, small, n_small)
+    verify_corpus(zarizo, heic, n_heic)
 
     z, d = shlex.quote(str(zarizo)), shlex.quote(str(diziv))
     rows = []  # (work, ours, peer, peer median, goal text, goal ratio)
@@ -230,6 +232,10 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
            ("file -b", "file -b *", "file", "<= 0.083 (12x faster)")], small)
     timed("info-jpeg", f"Info, the {n_jpeg:,} small JPEGs", f"{z} *.jpg",
           [("jhead", "jhead *.jpg", "jhead", "<= 1.3")], small)
+    # The peer reads the same two facts, size and date, and skips what it can.
+    timed("info-heic", f"Info, {n_heic} HEIC photos of 1-3 MB", f"{z} *.heic",
+          [("exiftool -fast", "exiftool -fast -q -ImageSize -DateTimeOriginal -ModifyDate *.heic",
+            "exiftool", "<= 0.033 (30x faster)")], heic)
     # sync: the copy's dirty pages are written out before the timed run, not
     # during it, so neither side pays for them.
     fresh_copy = "rm -rf ren && mkdir ren && cp small/*.jpg ren/ && sync"
