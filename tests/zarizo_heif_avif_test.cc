@@ -115,6 +115,14 @@ TEST_F(DizivHeif, RenamesByTheExifDateAndRestores) {
   }
 }
 
+// A damaged picture (bytes after the last box) keeps its Exif date and
+// gets the marker.
+TEST_F(DizivHeif, DamagedPictureGetsBad) {
+  dir_.write("cut.heic", heif("heic", "mif1heic", true) + "abc");
+  ProgramResult r = run_program_as("diziv", {"cut.heic"}, dir_.path());
+  EXPECT_EQ(r.out, "[cut.heic]->[20210506-cut-img640x480.bad.heic] ");
+}
+
 TEST(ZuveveHeif, PageShowsThePictures) {
   ScratchDir dir;
   dir.write("a.avif", heif("avif", "mif1", false));
