@@ -131,6 +131,7 @@ set(E2E_TESTS
   tests/verdicts_test.cc
   tests/windows_test.cc
   tests/zarizo_gif_bmp_test.cc
+  tests/zarizo_heif_avif_test.cc
   tests/zarizo_jpeg_tiff_exif_test.cc
   tests/zarizo_mng_pict_pcx_test.cc
   tests/zarizo_terminal_test.cc
