@@ -120,7 +120,9 @@ windows-configure:
 windows: windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target zarizo
 
-# pixolan-<version>-windows-x64.zip in build-windows/: the programs, README.md, LICENSE.
+# pixolan-<version>-windows-x64.zip in build-windows/: the programs (with
+# their version resource and manifest), manual.html (made with mandoc or
+# groff), README-Windows.txt and LICENSE.txt.
 dist-windows: windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target dist
 
