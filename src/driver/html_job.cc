@@ -5,7 +5,8 @@
 HtmlJob::HtmlJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
-      page_(options.page_file_name, options.program_name) {}
+      page_(options.page_file_name, options.program_name),
+      dry_run_(options.dry_run) {}
 
 bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   if (dir == nullptr ||
@@ -16,6 +17,10 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
   usable_counter(*dir, counter_, console_);
   TemplateMatch match = dir->counter(counter_).fits(entry_.name, TemplateChoice{});
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
+  if (dry_run_) {
+    ++listed_;
+    return true;
+  }
   if (platform::Result r = page_.add(dir->shared_files(), entry_); !r.ok()) {
     console_.err(messages::cannot_create(page_.file_name()));
     if (r.error != 0 && !platform::is_exists_error(r)) console_.err_text(r.text + "\n");
@@ -26,6 +31,10 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
 }
 
 int HtmlJob::finish() {
+  if (dry_run_) {
+    console_.out(messages::dry_page(page_.file_name(), listed_));
+    return 0;
+  }
   if (stopped_) {
     page_.abandon();
     return 3;
