@@ -10,9 +10,10 @@ set(CPACK_PACKAGE_VENDOR "The Pixolan authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "reports on picture files, renames them by template, indexes them in HTML")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "One program under three names. zarizo reads PNG, MNG, TIFF, JPEG (JFIF,\n"
-  "JFXX, Exif), BMP, GIF, PICT, PCX, MAG/MAKI and XCF files and prints one\n"
-  "line per file: format, size, details, and whether the file is sound.\n"
+  "One program under three names. zarizo reads PNG, MNG, TIFF, BigTIFF,\n"
+  "every JPEG, BMP, GIF, PICT, PCX, MAG/MAKI, XCF, HEIF/HEIC, AVIF, WebP,\n"
+  "JPEG XL and camera RAW files and prints one line per file: format, size,\n"
+  "details, and whether the file is sound.\n"
   "diziv renames pictures by a name template of date, old name, size and a\n"
   "running counter kept per directory, with an undo file. zuveve writes an\n"
   "HTML page showing the pictures.")
