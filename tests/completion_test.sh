@@ -57,6 +57,7 @@ complete -F _zarizo zuveve
 -f
 -h
 -i
+-n
 -o
 -r
 -u
