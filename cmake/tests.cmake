@@ -82,6 +82,7 @@ set(UNIT_TESTS
   src/formats/tiff_test.cc
   src/formats/xcf_test.cc
   src/html/html_page_test.cc
+  src/html/picture_src_test.cc
   src/platform/paths_test.cc
   src/rename/counter_file_test.cc
   src/rename/number_lock_test.cc
@@ -112,6 +113,7 @@ gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 set(E2E_TESTS
   tests/concurrent_runs_test.cc
   tests/diziv_test.cc
+  tests/failures_said_test.cc
   tests/faults_test.cc
   tests/hostile_files_test.cc
   tests/hostile_folders_test.cc
@@ -147,6 +149,15 @@ add_test(NAME man_pages_undo_replay
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh replay ${CMAKE_BINARY_DIR}/man
           ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/samples)
 set_tests_properties(man_pages_render man_pages_undo_replay PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
+# The index page opened in headless Chromium: every picture of a tree with
+# awkward names shows (skipped without Chromium).
+if(NOT WIN32)
+add_test(NAME page_in_browser
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/page_in_browser_test.sh ${CMAKE_BINARY_DIR}
+          ${CMAKE_SOURCE_DIR}/samples)
+set_tests_properties(page_in_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 
 # The Debian package, packed, unpacked and run; only in the plain build (the

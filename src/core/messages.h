@@ -29,6 +29,10 @@ inline constexpr auto NAME_EXISTS_AFTER = sjis_text(" は既に存在してい�
 // directory when a run has waited a second for its lock.
 inline constexpr char ANOTHER_RUN_RENAMING[] = "another run is renaming here; waiting";
 
+// "<name>: cannot be named in the active code page\n": a name that the
+// system holds in characters its code page of names lacks (Windows).
+inline constexpr char CANNOT_BE_NAMED[] = "cannot be named in the active code page";
+
 // The messages that carry a name, as the name's bytes between the texts.
 Report not_a_picture(std::string_view name);
 Report cannot_create(std::string_view name);

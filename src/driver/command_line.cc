@@ -168,7 +168,7 @@ FileNames::FileNames(const std::vector<std::string_view>& words, platform::Encod
       names_.push_back(word);
       continue;
     }
-    for (std::string& name : platform::expand_wildcard(std::string(word), encoding))
+    for (std::string& name : platform::expand_wildcard(std::string(word), encoding, &unnamed_))
       names_.push_back(matched_.emplace_back(std::move(name)));
   }
 }

@@ -16,6 +16,7 @@ class HtmlJob final : public Job {
   CounterSettings counter_;
   HtmlPage page_;
   bool stopped_ = false;  // the page could not be written
+  bool failed_ = false;   // a word could not be read
   FileEntry entry_;
   platform::ReadBuffer buffer_;
 };

@@ -161,7 +161,7 @@ TEST_F(JobTest, ADirectoryGoneMeanwhileIsSaidForEachRemainingWord) {
     EXPECT_TRUE(job->picture(&here, "b.png", "b.png"));
     EXPECT_TRUE(job->picture(&here, "c.png", "c.png"));
     EXPECT_TRUE(job->picture(&there, "d.png", "d.png"));
-    EXPECT_EQ(job->finish(), 0);
+    EXPECT_EQ(job->finish(), 2);  // words that could not be read
     sub->break_with(0);
     const std::string said = "sub: " + platform::failure(c.error).text + "\n";
     EXPECT_EQ(o.err_text(), said + said + (c.mode == Mode::Rename ? "\n" : ""));
@@ -220,7 +220,7 @@ TEST_F(JobTest, ALockThatCannotBeHadPassesOverItsDirectory) {
   EXPECT_TRUE(job.picture(&there, "d.png", "d.png"));
   PictureDirectory again("sub", sub);  // met again later in the words
   EXPECT_TRUE(job.picture(&again, "c.png", "c.png"));
-  EXPECT_EQ(job.finish(), 0);
+  EXPECT_EQ(job.finish(), 2);  // pictures that could not be renamed
   EXPECT_EQ(o.out_text(), "[d.png]->[P000001.png] ");
   EXPECT_EQ(o.err_text(), "sub: " + platform::failure(ENOLCK).text + "\n\n");
   EXPECT_EQ(sub->names(), (std::vector<std::string>{"b.png", "c.png"}));

@@ -53,13 +53,23 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
 
 bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   PictureFacts facts;
-  if (dir != nullptr && unlockable_.count(dir->id()) != 0) return true;
-  if (dir == nullptr ||
-      !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_, &facts))
+  if (dir != nullptr && unlockable_.count(dir->id()) != 0) {
+    failed_ = true;
     return true;
+  }
+  Reading read = dir == nullptr ? Reading::Failed
+                                : read_picture(*dir, name, word, platform::Links::Refuse, entry_,
+                                               buffer_, console_, &facts);
+  if (read != Reading::Picture) {
+    failed_ |= read == Reading::Failed;
+    return true;
+  }
   use_picture_date(entry_, facts, date_source_);
   CounterFile* usable = usable_counter(*dir, counter_, console_);
-  if (usable == nullptr) return true;
+  if (usable == nullptr) {
+    failed_ = true;
+    return true;
+  }
   CounterFile& counter = *usable;
   TemplateChoice choice;
   choice.rule = MatchRule::SharedSeparatorFits;
@@ -71,7 +81,7 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
 
 int RenameJob::finish() {
   undo_.close();
-  return 0;
+  return words_exit_code(failed_);
 }
 
 // With -v or -V, a directory whose counter file brings a template other
@@ -92,6 +102,7 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   if (!lock.held()) {
     if (unlockable_.insert(dir.id()).second)
       console_.err(messages::name_error(dir.shown_name(), lock.result().text));
+    failed_ = true;
     return;
   }
   counter.refresh();
@@ -116,4 +127,5 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
                                      &undo_, undo_dir);
   lock.release();
   report_rename(result, ask_each_, console_);
+  if (!got_its_name(result)) failed_ = true;
 }

@@ -9,7 +9,7 @@ class RestoreJob final : public Job {
  public:
   RestoreJob(const Options& options, Console& console);
   bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
-  int finish() override { return 0; }
+  int finish() override { return words_exit_code(failed_); }
 
  private:
   Console& console_;
@@ -18,4 +18,5 @@ class RestoreJob final : public Job {
   std::string f_template_;  // the -f template, tried first; empty: none
   FileEntry entry_;
   platform::ReadBuffer buffer_;
+  bool failed_ = false;  // a word could not be read or a picture not restored
 };

@@ -143,11 +143,11 @@ bool probe_tiff(ProbeContext& ctx) {
   if (!ifd_number(ifd, state, TiffTag::PhotometricInterpretation, &photometric)) {
     ctx.report("BAD\n");
   }
-  e.width = width;
-  e.height = height;
+  // A size that is missing, zero or negative (a signed field) is none.
+  bool size_ok = e.set_computed_size(width, height);
 
   if (ctx.reporting()) {
-    ctx.report("%dx%dpixels ", width, height);
+    ctx.report("%ux%upixels ", e.width, e.height);
     ctx.report("%dbits\t", bits_per_pixel(ifd, state, samples));
     ctx.report("Compression: %s", compression_label(compression));
     ctx.report("%s", photometric_label(photometric));
@@ -157,6 +157,8 @@ bool probe_tiff(ProbeContext& ctx) {
   uint64_t fault_offset = 0;
   if (Fault fault = directory_fault(ifd, &fault_offset); fault != Fault::None) {
     e.fail(fault, fault_offset);
+  } else if (!size_ok) {
+    e.fail(Fault::SizeOutOfRange, ifd.offset);
   } else {
     e.pass();
   }
