@@ -29,7 +29,7 @@ fail() {
 }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
 # The page goes to the first picture's folder, "page dir".
 tab=$(printf '\t')
@@ -68,8 +68,11 @@ dom=$("$browser" --headless --no-sandbox --disable-gpu --no-first-run --allow-fi
   --user-data-dir="$work/profile" --virtual-time-budget=10000 --dump-dom \
   "file://$work/page%20dir/check.html" 2>/dev/null) || fail "$browser ended with $?"
 
-count=$(printf '%s\n' "$dom" | sed -n 's/^images \([0-9]*\)$/\1/p')
+# The list stands in a PRE element: "<pre>images 6", then "width N" lines.
+count=$(printf '%s\n' "$dom" | sed -n 's/^.*images \([0-9][0-9]*\)$/\1/p')
 [ "$count" = 6 ] || fail "the page shows ${count:-no} images, not 6: $dom"
-printf '%s\n' "$dom" | grep -q '^width 0$' && fail "an image did not load: $(grep SRC "page dir/zuveve.html")"
-[ "$(printf '%s\n' "$dom" | grep -c '^width [1-9]')" = 6 ] || fail "not every image loaded: $dom"
+if printf '%s\n' "$dom" | grep -a -q '^width 0$'; then
+  fail "an image did not load: $(grep -a SRC "page dir/zuveve.html")"
+fi
+[ "$(printf '%s\n' "$dom" | grep -a -c '^width [1-9]')" = 6 ] || fail "not every image loaded: $dom"
 echo "every image of the page loaded"

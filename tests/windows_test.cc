@@ -52,7 +52,9 @@ TEST(Windows, DeviceNamesAreNoPictures) {
         cut == std::string::npos
             ? open_failure_text(dir.path(), word)
             : open_failure_text(dir.path() + "/" + word.substr(0, cut), word.substr(cut + 1));
-    if (is_windows()) EXPECT_EQ(reason, "not a regular file") << word;
+    if (is_windows()) {
+      EXPECT_EQ(reason, "not a regular file") << word;
+    }
     said += word + ": " + reason + "\n";
   }
   for (const char* program : {"zarizo", "diziv", "zuveve"}) {

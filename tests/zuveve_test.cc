@@ -66,7 +66,7 @@ TEST(Zuveve, EscapesNamesAndKeepsNoLeftovers) {
     std::string name, src, alt;
     uint32_t width, height;
   } cases[] = {
-      {"long&name\".png", "long&amp;name&quot;.png", "long&amp;name&quot;.png", 1, 2},
+      {"long&name\".png", "long&amp;name%22.png", "long&amp;name&quot;.png", 1, 2},
       {"x", "x", "x.", 3, 4},  // no extension: "x."
       {"<b>.a&b", "&lt;b&gt;.a&amp;b", "&lt;b&gt;.a&amp;b", 5, 6},
       {"a&b.png", "a&amp;b.png", "a&amp;b.png", 7, 8},

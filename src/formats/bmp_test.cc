@@ -183,7 +183,9 @@ TEST(Bmp, SizesAreNeverNegative) {
     EXPECT_EQ(r.entry.width, c.width) << c.size;
     EXPECT_EQ(r.entry.height, c.height) << c.size;
     EXPECT_EQ(r.entry.fault, c.fault) << c.size;
-    if (c.fault != Fault::None) EXPECT_EQ(r.entry.fault_offset, 18u) << c.size;
+    if (c.fault != Fault::None) {
+      EXPECT_EQ(r.entry.fault_offset, 18u) << c.size;
+    }
   }
 }
 
