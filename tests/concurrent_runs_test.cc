@@ -3,9 +3,7 @@
 // counter file never falls behind.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <regex>
 #include <set>
@@ -52,7 +50,13 @@ TEST(ConcurrentRuns, ThreeRunsOverTheSamePicturesNeverGiveANumberTwice) {
   // the exit code 2); a wait for the lock that passed one second is said.
   const std::regex pair(R"(\[(p\d{3}\.jpg)\]->\[(N\d{6}_p\d{3}\.jpg)\] )");
   std::map<std::string, std::string> renamed;  // new name -> old name
-  const std::regex gone(R"(p\d{3}\.jpg: )" + std::string(std::strerror(ENOENT)));
+  // "pNNN.jpg: " and the system's text for a missing file.
+  const std::regex picture_name(R"(p\d{3}\.jpg)");
+  const std::string gone_text = ": " + open_failure_text(dir.path(), "p999.jpg");
+  auto is_gone = [&](const std::string& line) {
+    return line.size() > 8 && std::regex_match(line.substr(0, 8), picture_name) &&
+           line.substr(8) == gone_text;
+  };
   for (const ProgramResult& r : runs) {
     bool missed = false;
     std::string rest = std::regex_replace(r.out, pair, "");
@@ -62,7 +66,7 @@ TEST(ConcurrentRuns, ThreeRunsOverTheSamePicturesNeverGiveANumberTwice) {
       EXPECT_TRUE(renamed.emplace((*it)[2], (*it)[1]).second) << "given twice: " << (*it)[2];
     std::istringstream err(r.err);
     for (std::string line; std::getline(err, line);) {
-      if (std::regex_match(line, gone)) {
+      if (is_gone(line)) {
         missed = true;
       } else if (!line.empty()) {
         EXPECT_EQ(line, ".: another run is renaming here; waiting");
