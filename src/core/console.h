@@ -19,6 +19,8 @@ struct StreamStyle {
   // On a terminal, control bytes from files and names are shown escaped,
   // so that a crafted name cannot move the cursor or fake a report line.
   bool escape_controls = false;
+  // Set by the console: the stream takes own text and bytes alike.
+  bool joined = false;
 };
 
 // Bytes from a file or a name as a terminal of `encoding` may show them:
@@ -30,11 +32,12 @@ struct StreamStyle {
 // double-byte code pages of Windows keep their high bytes, which the
 // console converts as characters.
 std::string escape_controls(std::string_view bytes, platform::Encoding encoding);
+// The same, appended to `out`.
+void append_escaped(std::string_view bytes, platform::Encoding encoding, std::string* out);
 
 class Console {
  public:
-  Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {})
-      : out_(out), err_(err), out_style_(out_style), err_style_(err_style) {}
+  Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {});
 
   void out(const Report& report) { write(out_, out_style_, report); }
   void err(const Report& report);
@@ -48,10 +51,13 @@ class Console {
   void flush();
 
  private:
-  static void write(std::FILE* stream, const StreamStyle& style, const Report& report);
+  // A report is written as one piece, from `line_`, where the stream takes
+  // its kinds alike (StreamStyle::joined); otherwise piece by piece.
+  void write(std::FILE* stream, const StreamStyle& style, const Report& report);
 
   std::FILE* out_;
   std::FILE* err_;
   StreamStyle out_style_;
   StreamStyle err_style_;
+  std::string line_;  // kept from line to line, so that it is allocated once
 };

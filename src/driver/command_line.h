@@ -103,8 +103,9 @@ class FileNames {
   const std::vector<std::string>& unnamed() const { return unnamed_; }
 
  private:
-  std::deque<std::string> matched_;  // the names that wildcards matched; a
-                                     // deque never moves them
+  // The names that each wildcard matched, in one block each (a deque never
+  // moves them).
+  std::deque<std::string> matched_;
   std::vector<std::string_view> names_;
   std::vector<std::string> unnamed_;
 };

@@ -7,7 +7,8 @@ HtmlJob::HtmlJob(const Options& options, Console& console)
       counter_(counter_settings(options)),
       page_(options.page_file_name, options.program_name,
             charset_name(platform::name_code_page(), options.name_encoding),
-            platform::path_syntax()) {}
+            platform::path_syntax()),
+      dry_run_(options.dry_run) {}
 
 bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   Reading read = dir == nullptr ? Reading::Failed
@@ -22,6 +23,10 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
   usable_counter(*dir, counter_, console_);
   TemplateMatch match = dir->counter(counter_).fits(entry_.name, TemplateChoice{});
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
+  if (dry_run_) {
+    ++listed_;
+    return true;
+  }
   // The SRC is made of the whole paths of the page's and the picture's
   // directories.
   const std::string dir_path = platform::name_as_utf8(platform::full_path(dir->path()));
@@ -36,6 +41,10 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
 }
 
 int HtmlJob::finish() {
+  if (dry_run_) {
+    console_.out(messages::dry_page(page_.file_name(), listed_));
+    return words_exit_code(failed_);
+  }
   if (stopped_) {
     page_.abandon();
     return 3;

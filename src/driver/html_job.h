@@ -1,5 +1,6 @@
 // Html mode: one line for each picture on the page, which goes to the first
-// picture's directory and is put in place at the end.
+// picture's directory and is put in place at the end. A dry run (-n)
+// writes none and says how many pictures it would list.
 #pragma once
 
 #include "driver/job.h"
@@ -17,6 +18,8 @@ class HtmlJob final : public Job {
   HtmlPage page_;
   bool stopped_ = false;  // the page could not be written
   bool failed_ = false;   // a word could not be read
+  bool dry_run_;          // -n: no page is written, its pictures are counted
+  long long listed_ = 0;
   FileEntry entry_;
   platform::ReadBuffer buffer_;
 };

@@ -57,10 +57,19 @@ CounterFile* usable_counter(PictureDirectory& dir, const CounterSettings& settin
   return nullptr;
 }
 
+PlannedNames& planned_names(std::map<platform::DirectoryId, PlannedNames>& plans,
+                            PictureDirectory& dir, Console& console) {
+  auto [at, added] = plans.try_emplace(dir.id());
+  if (added && !dir.files().may_change_entries().ok())
+    console.out(messages::dry_unwritable(dir.shown_name()));
+  return at->second;
+}
+
 CounterSettings counter_settings(const Options& options) {
   CounterSettings settings;
   settings.file_name = options.counter_file_name;
   if (!options.template_from_file) settings.name_template = options.name_template;
   settings.max_template_length = MAX_TEMPLATE_LENGTH;
+  settings.read_only = options.dry_run;
   return settings;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/options.h"
 #include "driver/picture_directory.h"
 #include "platform/input_file.h"
+#include "rename/planned_names.h"
 
 class Job {
  public:
@@ -64,6 +66,12 @@ inline int words_exit_code(bool failed) { return failed ? 2 : 0; }
 // directory as "<counter file>: <reason>"; its pictures are passed over.
 CounterFile* usable_counter(PictureDirectory& dir, const CounterSettings& settings,
                             Console& console);
+
+// A dry run's names of `dir`, made the first time the plan gives a name
+// there; then a folder that the run could not change is said once, as
+// "[<directory>] the folder cannot be written; ...".
+PlannedNames& planned_names(std::map<platform::DirectoryId, PlannedNames>& plans,
+                            PictureDirectory& dir, Console& console);
 
 // The counter file that the options name.
 CounterSettings counter_settings(const Options& options);

@@ -2,7 +2,10 @@
 // the base name embedded in it and its extension back.
 #pragma once
 
+#include <map>
+
 #include "driver/job.h"
+#include "rename/planned_names.h"
 #include "rename/rename.h"
 
 class RestoreJob final : public Job {
@@ -16,6 +19,8 @@ class RestoreJob final : public Job {
   CounterSettings counter_;
   OwnNames own_names_;
   std::string f_template_;  // the -f template, tried first; empty: none
+  bool dry_run_;            // -n: says what it would do, renames nothing
+  std::map<platform::DirectoryId, PlannedNames> planned_;  // the dry run's names
   FileEntry entry_;
   platform::ReadBuffer buffer_;
   bool failed_ = false;  // a word could not be read or a picture not restored

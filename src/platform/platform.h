@@ -144,6 +144,11 @@ class Directory {
   // the file opened is not the one looked up.
   virtual Result open_input(const std::string& name, Links links, InputFile* file,
                             FileStatus* status, ReadBuffer* buffer) = 0;
+  // Opens the regular file `name` ahead of its turn and asks the system to
+  // read it in meanwhile, so that a cold disk works while earlier files are
+  // read; open_input then takes that open file when the name is still the
+  // same file. Nothing where the system has no such request.
+  virtual void prefetch(const std::string& /*name*/) {}
   // Reads the first `limit` bytes of a regular file (all of a shorter one)
   // into `out` (cleared first), never more: what a file planted in the
   // program's place costs is bounded. Fails for anything that is not a
@@ -184,6 +189,10 @@ class Directory {
   // True when no one has write permission on the file (mode bits only, so
   // that it holds for root too).
   virtual bool has_no_write_bits(const std::string& name) = 0;
+  // Whether this process may add, rename and remove entries here, as the
+  // system's access check tells without changing anything (a dry run
+  // asks): the system's reason when not.
+  virtual Result may_change_entries() = 0;
 
   // The names in the directory that begin with `prefix` and are longer.
   virtual std::vector<std::string> names_with_prefix(const std::string& prefix) = 0;
@@ -239,9 +248,11 @@ int read_key();
 // the argument itself. On Windows the entries are read as the system holds
 // them (UTF-16): one whose name the active code page cannot write is no
 // match; it goes to `unnamed` (when not null) as the pattern's directory
-// part and its name with those characters as "?" (unnamed_shown()).
-std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding,
-                                         std::vector<std::string>* unnamed = nullptr);
+// part and its name with those characters as "?" (unnamed_shown()). The
+// names are appended to `names`, each ended by a zero byte, so that many
+// thousands of them are one block of memory.
+void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names,
+                     std::vector<std::string>* unnamed = nullptr);
 
 // The words of the process's command line (argv, program path included)
 // that the code page of names cannot write: on Windows a word whose
@@ -270,6 +281,10 @@ enum class TextKind { Own, Bytes };
 // Shift-JIS, names from the system's code page; anywhere else the bytes go
 // out as they are, with the line ends of the system's text streams.
 void write_text(std::FILE* stream, TextKind kind, std::string_view bytes);
+// Whether write_text treats the kinds differently on `stream` (a console
+// that shows characters); where it does not, the pieces of a line may be
+// joined and written at once.
+bool converts_kinds(std::FILE* stream);
 
 // The encoding in which the system gives file names: UTF-8 or Shift-JIS
 // (any other character set is treated byte by byte as Shift-JIS is).

@@ -29,6 +29,12 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
   return name.substr(0, head) + name.substr(at);
 }
 
+std::string restore_name(const FileEntry& entry) {
+  // A name without a "." was renamed to one that ends in its last ".".
+  if (entry.extension.empty()) return entry.base_name;
+  return entry.base_name + "." + entry.extension;
+}
+
 namespace {
 
 bool is_reserved(std::string_view new_name, const OwnNames& own) {
@@ -124,7 +130,7 @@ RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, con
                            Console& console) {
   RenameResult result;
   result.old_name = entry.name;
-  result.new_name = entry.base_name + "." + entry.extension;
+  result.new_name = restore_name(entry);
   const std::string& target = result.new_name;
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(target).text("]\n"));
   if (is_reserved(target, own)) {
