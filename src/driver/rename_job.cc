@@ -106,8 +106,9 @@ void RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
   else if (!platform::is_plain_file_name(new_name))
     why = messages::DRY_NAME_NOT_PLAIN;
   if (why != nullptr) {
-    // The run itself would leave the picture without its name.
-    failed_ = true;
+    // The run itself would leave the picture without its name, unless
+    // the name it finds taken is its own (got_its_name).
+    if (why != messages::DRY_NAME_EXISTS || new_name != entry_.name) failed_ = true;
     console_.out(messages::dry_new_name(entry_.name, new_name, why));
     return;
   }

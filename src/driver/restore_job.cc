@@ -52,7 +52,7 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
     failed_ = true;
     console_.out(messages::dry_new_name(entry_.name, target, messages::DRY_NAME_RESERVED));
   } else if (names.exists(dir->files(), target)) {
-    failed_ = true;
+    if (target != entry_.name) failed_ = true;
     console_.out(messages::dry_new_name(entry_.name, target, messages::DRY_NAME_EXISTS));
   } else {
     names.move(entry_.name, target);
