@@ -1,6 +1,6 @@
-// Info mode: one report line for each word, "not a picture" for anything
-// that is none or cannot be read; a name that is not a regular file is
-// said on standard error with its reason.
+// Info mode: one report line for each picture, "not a picture" for a file
+// that is read and is none; a word that cannot be read is said on standard
+// error with the system's reason.
 #pragma once
 
 #include "core/report.h"
@@ -10,11 +10,12 @@ class InfoJob final : public Job {
  public:
   explicit InfoJob(Console& console) : console_(console) {}
   bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
-  int finish() override { return 0; }
+  int finish() override { return words_exit_code(failed_); }
 
  private:
   Console& console_;
   FileEntry entry_;
   Report report_;
   platform::ReadBuffer buffer_;  // the bytes of each small file, one after another
+  bool failed_ = false;          // a word could not be read
 };

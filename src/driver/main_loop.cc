@@ -63,8 +63,25 @@ int run_program(ArgumentList args) {
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
 
+  // A word that the system's code page of names cannot write is never
+  // used: its stand-in in argv may name another file.
+  bool unnamed = false;
+  for (const platform::UnnamedWord& bad : platform::unnamed_words(args.size())) {
+    if (bad.index == 0 || bad.index >= args.size()) continue;
+    const char* at = args[bad.index].data();
+    auto& words = line.files;
+    auto it = std::find_if(words.begin(), words.end(),
+                           [&](std::string_view w) { return w.data() == at; });
+    if (it == words.end()) continue;
+    words.erase(it);
+    console.err(messages::name_error(bad.shown, messages::CANNOT_BE_NAMED));
+    unnamed = true;
+  }
   // Expanded before the undo file is made: a "*" never names it.
   const FileNames files(line.files, options.name_encoding);
+  for (const std::string& shown : files.unnamed())
+    console.err(messages::name_error(shown, messages::CANNOT_BE_NAMED));
+  if (!files.unnamed().empty()) unnamed = true;
 
   int exit_code = 0;
   std::unique_ptr<Job> job = start_job(options, console, &exit_code);
@@ -77,7 +94,7 @@ int run_program(ArgumentList args) {
 
   // Each word in its directory, in the words' order, until the job ends
   // the run.
-  DirectoryWalk walk(console, options.mode != Mode::Info);
+  DirectoryWalk walk(console, true);
   const std::vector<std::string_view>& words = files.names();
   auto split = [&](std::string_view word, std::string* dir, std::string* file) {
     platform::split_path(word, platform::path_syntax(), options.name_encoding, dir, file);
@@ -105,6 +122,8 @@ int run_program(ArgumentList args) {
     }
   }
   exit_code = job->finish();
+  // 2 for the words passed over; 3 wins.
+  if (exit_code == 0 && unnamed) exit_code = 2;
   console.flush();
   return exit_code;
 }
