@@ -62,6 +62,7 @@ set(UNIT_TESTS
   src/core/console_test.cc
   src/core/fault_test.cc
   src/core/file_entry_test.cc
+  src/core/message_table_test.cc
   src/core/report_test.cc
   src/core/sjis_text_test.cc
   src/core/template_directives_test.cc
@@ -95,6 +96,7 @@ set(UNIT_TESTS
   src/formats/xcf_test.cc
   src/html/html_page_test.cc
   src/html/picture_src_test.cc
+  src/platform/language_test.cc
   src/platform/paths_test.cc
   src/rename/counter_file_test.cc
   src/rename/number_lock_test.cc

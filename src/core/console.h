@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/message_table.h"
 #include "core/report.h"
 #include "platform/paths.h"
 
@@ -37,7 +38,13 @@ void append_escaped(std::string_view bytes, platform::Encoding encoding, std::st
 
 class Console {
  public:
-  Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {});
+  // `language`: that of the program's own texts, chosen once at start.
+  Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {},
+          Language language = Language::Japanese);
+
+  Language language() const { return language_; }
+  // The message `id` in the run's language.
+  std::string_view text(MessageId id) const { return message_text(language_, id); }
 
   void out(const Report& report) { write(out_, out_style_, report); }
   void err(const Report& report);
@@ -46,7 +53,7 @@ class Console {
 
   // Asks "<prompt>: Yes/[No]:" on standard error, reads one key and echoes
   // it; true for Y or y. The end of input is No.
-  bool ask_yes_no(std::string_view prompt);
+  bool ask_yes_no(MessageId prompt);
 
   void flush();
 
@@ -59,5 +66,6 @@ class Console {
   std::FILE* err_;
   StreamStyle out_style_;
   StreamStyle err_style_;
+  Language language_;
   std::string line_;  // kept from line to line, so that it is allocated once
 };

@@ -32,7 +32,7 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
   const std::string dir_path = platform::name_as_utf8(platform::full_path(dir->path()));
   const std::string name_utf8 = platform::name_as_utf8(entry_.name);
   if (platform::Result r = page_.add(dir->shared_files(), dir_path, name_utf8, entry_); !r.ok()) {
-    console_.err(messages::cannot_create(page_.file_name()));
+    console_.err(messages::cannot_create(console_.language(), page_.file_name()));
     if (r.error != 0 && !platform::is_exists_error(r)) console_.err_text(r.text + "\n");
     stopped_ = true;
     return false;
@@ -42,7 +42,7 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
 
 int HtmlJob::finish() {
   if (dry_run_) {
-    console_.out(messages::dry_page(page_.file_name(), listed_));
+    console_.out(messages::dry_page(console_.language(), page_.file_name(), listed_));
     return words_exit_code(failed_);
   }
   if (stopped_) {
@@ -50,7 +50,7 @@ int HtmlJob::finish() {
     return 3;
   }
   if (platform::Result r = page_.finish(); !r.ok()) {
-    console_.err(messages::cannot_create(page_.file_name()));
+    console_.err(messages::cannot_create(console_.language(), page_.file_name()));
     console_.err_text(r.text + "\n");
     return 3;
   }

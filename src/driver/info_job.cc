@@ -17,7 +17,7 @@ bool InfoJob::picture(PictureDirectory* dir, const std::string& name, const std:
     say_unreadable(*dir, word, open_error, console_);
     failed_ = true;
   } else {
-    console_.out(messages::not_a_picture(name));
+    console_.out(messages::not_a_picture(console_.language(), name));
   }
   return true;
 }

@@ -8,7 +8,7 @@
 
 class InfoJob final : public Job {
  public:
-  explicit InfoJob(Console& console) : console_(console) {}
+  explicit InfoJob(Console& console) : console_(console), report_(console.language()) {}
   bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
   int finish() override { return words_exit_code(failed_); }
 

@@ -61,7 +61,7 @@ PlannedNames& planned_names(std::map<platform::DirectoryId, PlannedNames>& plans
                             PictureDirectory& dir, Console& console) {
   auto [at, added] = plans.try_emplace(dir.id());
   if (added && !dir.files().may_change_entries().ok())
-    console.out(messages::dry_unwritable(dir.shown_name()));
+    console.out(messages::dry_unwritable(console.language(), dir.shown_name()));
   return at->second;
 }
 

@@ -25,8 +25,8 @@ constexpr size_t PREFETCH_AHEAD = 4;
 void print_banner(const Options& options, Console& console) {
   Report banner;
   banner.text("Pixolan (").bytes(options.program_name).text(") Ver.").text(VERSION).text("\n");
-  banner.text("usage: ").bytes(options.program_name);
-  banner.text(" [-i|-r|-o|-h] [-v|-V] [-u] [-D[1|2]] [-f format] file...\n");
+  messages::append_marked(banner, console.text(MessageId::Banner),
+                          {{"{name}", options.program_name}});
   console.err(banner);
 }
 
@@ -44,10 +44,13 @@ int run_program(ArgumentList args) {
   // program's texts as UTF-8; anything else gets the Shift-JIS bytes.
   StreamStyle out_style{options.name_encoding, platform::is_terminal(stdout)};
   StreamStyle err_style{options.name_encoding, platform::is_terminal(stderr)};
-  Console console(stdout, stderr, out_style, err_style);
+  // The language of the program's texts, chosen once here.
+  Console console(stdout, stderr, out_style, err_style, platform::message_language());
 
   switch (line.outcome) {
-    case Outcome::Help: console.out(Report().text(usage_text(options.program_name))); return 0;
+    case Outcome::Help:
+      console.out(Report().text(usage_text(console.language(), options.program_name)));
+      return 0;
     case Outcome::Version:
       console.out(Report()
                       .text("Pixolan (")
@@ -57,7 +60,7 @@ int run_program(ArgumentList args) {
                       .text("\n")
                       .text(version_details(source_revision())));
       return 0;
-    case Outcome::Error: console.err_text(line.message); return line.exit_code;
+    case Outcome::Error: console.err_text(console.text(line.message)); return line.exit_code;
     case Outcome::Run: break;
   }
   options.counter_file_name = options.program_name + ".CNT";
@@ -74,13 +77,13 @@ int run_program(ArgumentList args) {
                            [&](std::string_view w) { return w.data() == at; });
     if (it == words.end()) continue;
     words.erase(it);
-    console.err(messages::name_error(bad.shown, messages::CANNOT_BE_NAMED));
+    console.err(messages::name_error(bad.shown, console.text(MessageId::CannotBeNamed)));
     unnamed = true;
   }
   // Expanded before the undo file is made: a "*" never names it.
   const FileNames files(line.files, options.name_encoding);
   for (const std::string& shown : files.unnamed())
-    console.err(messages::name_error(shown, messages::CANNOT_BE_NAMED));
+    console.err(messages::name_error(shown, console.text(MessageId::CannotBeNamed)));
   if (!files.unnamed().empty()) unnamed = true;
 
   int exit_code = 0;

@@ -1,5 +1,7 @@
 #include "driver/rename_job.h"
 
+#include <optional>
+
 #include "core/messages.h"
 #include "rename/number_lock.h"
 #include "rename/picture_date.h"
@@ -11,8 +13,9 @@ namespace {
 
 // Shows the template that renames will use and asks to go on.
 bool confirm_template(const std::string& name_template, Console& console) {
-  console.out(Report().text("Format: [").bytes(name_template).text("] "));
-  return console.ask_yes_no("use this FORMAT ?");
+  console.out(messages::marked(console.language(), MessageId::FormatShown,
+                               {{"{template}", name_template}}));
+  return console.ask_yes_no(MessageId::UseThisFormat);
 }
 
 }  // namespace
@@ -46,7 +49,7 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
                                             platform::name_code_page())
                              : opened;
     if (!r.ok()) {
-      console_.err(Report().text("Make Undo File: ").text(r.text).text("\n"));
+      console_.err(Report().text(console_.text(MessageId::MakeUndoFile)).text(r.text).text("\n"));
       return 3;
     }
   }
@@ -65,7 +68,7 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   if (read != Reading::Picture) {
     failed_ |= read == Reading::Failed;
     if (dry_run_ && read == Reading::NoPicture)
-      console_.out(messages::dry_left_alone(name, messages::DRY_NOT_A_PICTURE));
+      console_.out(messages::dry_left_alone(console_.language(), name, MessageId::DryNotAPicture));
     return true;
   }
   use_picture_date(entry_, facts, date_source_);
@@ -80,7 +83,8 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   TemplateMatch match = counter.fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (match.fits) {
-    if (dry_run_) console_.out(messages::dry_fits(entry_.name, match.fitted_template));
+    if (dry_run_)
+      console_.out(messages::dry_fits(console_.language(), entry_.name, match.fitted_template));
   } else if (confirmed_here(*dir, counter)) {
     if (dry_run_)
       plan(*dir, counter);
@@ -97,23 +101,24 @@ void RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
   int count = counter.next();
   std::string new_name = new_name_for(entry_, counter.name_template(), count, name_encoding_);
   PlannedNames& names = planned_names(planned_, dir, console_);
-  const char* why = nullptr;
+  std::optional<MessageId> why;
   if (is_reserved_name(new_name, own_names_.counter_name, own_names_.page_name,
                        platform::path_syntax()))
-    why = messages::DRY_NAME_RESERVED;
+    why = MessageId::DryNameReserved;
   else if (names.exists(dir.files(), new_name))
-    why = messages::DRY_NAME_EXISTS;
+    why = MessageId::DryNameExists;
   else if (!platform::is_plain_file_name(new_name))
-    why = messages::DRY_NAME_NOT_PLAIN;
-  if (why != nullptr) {
+    why = MessageId::DryNameNotPlain;
+  if (why) {
     // The run itself would leave the picture without its name, unless
     // the name it finds taken is its own (got_its_name).
-    if (why != messages::DRY_NAME_EXISTS || new_name != entry_.name) failed_ = true;
-    console_.out(messages::dry_new_name(entry_.name, new_name, why));
+    if (why != MessageId::DryNameExists || new_name != entry_.name) failed_ = true;
+    console_.out(messages::dry_new_name(console_.language(), entry_.name, new_name, *why));
     return;
   }
   names.move(entry_.name, new_name);
-  console_.out(messages::dry_rename(entry_.name, new_name, entry_.status == Verdict::Bad));
+  console_.out(messages::dry_rename(console_.language(), entry_.name, new_name,
+                                    entry_.status == Verdict::Bad));
 }
 
 int RenameJob::finish() {
@@ -134,7 +139,8 @@ bool RenameJob::confirmed_here(PictureDirectory& dir, const CounterFile& counter
 void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   NumberLock lock(dir.files(), counter.file_name(), [&] {
     if (said_waiting_.insert(dir.id()).second)
-      console_.err(messages::name_error(dir.shown_name(), messages::ANOTHER_RUN_RENAMING));
+      console_.err(
+          messages::name_error(dir.shown_name(), console_.text(MessageId::AnotherRunRenaming)));
   });
   if (!lock.held()) {
     if (unlockable_.insert(dir.id()).second)

@@ -19,7 +19,7 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   if (read != Reading::Picture) {
     failed_ |= read == Reading::Failed;
     if (dry_run_ && read == Reading::NoPicture)
-      console_.out(messages::dry_left_alone(name, messages::DRY_NOT_A_PICTURE));
+      console_.out(messages::dry_left_alone(console_.language(), name, MessageId::DryNotAPicture));
     return true;
   }
   // The -f template, then the last one of the counter file.
@@ -40,7 +40,8 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
     return true;
   }
   if (!match.fits) {
-    console_.out(messages::dry_left_alone(entry_.name, messages::DRY_FITS_NO_TEMPLATE));
+    console_.out(
+        messages::dry_left_alone(console_.language(), entry_.name, MessageId::DryFitsNoTemplate));
     return true;
   }
   // As restore_entry would go, without a change; a name the run could not
@@ -50,13 +51,15 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   if (is_reserved_name(target, own_names_.counter_name, own_names_.page_name,
                        platform::path_syntax())) {
     failed_ = true;
-    console_.out(messages::dry_new_name(entry_.name, target, messages::DRY_NAME_RESERVED));
+    console_.out(messages::dry_new_name(console_.language(), entry_.name, target,
+                                        MessageId::DryNameReserved));
   } else if (names.exists(dir->files(), target)) {
     if (target != entry_.name) failed_ = true;
-    console_.out(messages::dry_new_name(entry_.name, target, messages::DRY_NAME_EXISTS));
+    console_.out(
+        messages::dry_new_name(console_.language(), entry_.name, target, MessageId::DryNameExists));
   } else {
     names.move(entry_.name, target);
-    console_.out(messages::dry_rename(entry_.name, target, false));
+    console_.out(messages::dry_rename(console_.language(), entry_.name, target, false));
   }
   return true;
 }

@@ -122,7 +122,7 @@ bool probe_exif(ProbeContext& ctx) {
 
   MarkerWalkResult walk =
       walk_after_first_segment(ctx, MarkerWalkSettings{false, false}, JPEG_APP1, length);
-  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE.c_str());
+  if (walk.restarts > 0) ctx.report(MessageId::JpegRestartInterval);
   ctx.report_verdict();
   return true;
 }

@@ -31,7 +31,7 @@ bool probe_other_jpeg(ProbeContext& ctx) {
   }
 
   MarkerWalkResult walk = walk_after_soi(ctx, settings);
-  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE.c_str());
+  if (walk.restarts > 0) ctx.report(MessageId::JpegRestartInterval);
   ctx.report_verdict();
   return true;
 }

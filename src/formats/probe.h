@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/file_entry.h"
+#include "core/message_table.h"
 #include "core/report.h"
 #include "formats/input.h"
 
@@ -30,6 +31,10 @@ struct ProbeContext {
 
   // The program's own text, printf-style.
   void report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+  // A text of the message table, in the report's language.
+  void report(MessageId id) const {
+    if (out != nullptr) out->text(message_text(out->language(), id));
+  }
   // Bytes taken from the file or its name, as they are.
   void report_bytes(const void* data, size_t n) const {
     if (out != nullptr) out->bytes(data, n);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -289,6 +290,12 @@ bool converts_kinds(std::FILE* stream);
 // The encoding in which the system gives file names: UTF-8 or Shift-JIS
 // (any other character set is treated byte by byte as Shift-JIS is).
 Encoding name_encoding();
+
+// The language of the program's own texts, from the user's locale (POSIX:
+// LC_ALL, LC_MESSAGES, LANG; language_of_locale) or user interface
+// language and active code page (Windows: language_of_windows). Asked once
+// at start; a locale the system does not know gives Japanese, silently.
+Language message_language();
 
 // The code page in which the system gives names to the program (Windows:
 // the ANSI code page); 0 where names are bytes of no code page (POSIX).

@@ -780,6 +780,8 @@ std::string name_as_utf8(std::string_view name) {
 
 unsigned name_code_page() { return GetACP(); }
 
+Language message_language() { return language_of_windows(GetUserDefaultUILanguage(), GetACP()); }
+
 Encoding name_encoding() {
   switch (GetACP()) {
     case 932: return Encoding::ShiftJis;

@@ -68,7 +68,7 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
     result.outcome = RenameOutcome::Exists;
     return result;
   }
-  if (prompt && !console.ask_yes_no("Rename ?")) {
+  if (prompt && !console.ask_yes_no(MessageId::RenameAsk)) {
     result.outcome = RenameOutcome::Declined;
     return result;
   }
@@ -110,9 +110,11 @@ bool got_its_name(const RenameResult& result) {
 
 void report_rename(const RenameResult& result, bool asked_first, Console& console) {
   switch (result.outcome) {
-    case RenameOutcome::Exists: console.err(messages::name_exists(result.new_name)); break;
+    case RenameOutcome::Exists:
+      console.err(messages::name_exists(console.language(), result.new_name));
+      break;
     case RenameOutcome::Reserved:
-      console.err(messages::reserved_name(result.old_name, result.new_name));
+      console.err(messages::reserved_name(console.language(), result.old_name, result.new_name));
       break;
     case RenameOutcome::Failed:
       console.err(messages::error_number(result.error.error, result.error.text));
@@ -135,7 +137,7 @@ RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, con
   console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(target).text("]\n"));
   if (is_reserved(target, own)) {
     result.outcome = RenameOutcome::Reserved;
-    console.err(messages::reserved_name(entry.name, target));
+    console.err(messages::reserved_name(console.language(), entry.name, target));
     return result;
   }
   if (dir.exists(target)) {
@@ -147,7 +149,7 @@ RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, con
                                                                : RenameOutcome::Failed;
   }
   if (result.outcome == RenameOutcome::Exists) {
-    console.err(messages::name_exists(target));
+    console.err(messages::name_exists(console.language(), target));
   } else if (result.outcome == RenameOutcome::Failed) {
     // Restore shows the system's error on standard output, in brackets.
     console.out(
