@@ -46,12 +46,14 @@ package-check: package
 	status=$$?; [ $$status -eq 77 ] && echo "package-check: SKIPPED" && status=0; exit $$status
 
 # The program alone, for users (no tests, so no GoogleTest; no debug
-# information; warnings are no errors), in a folder of its own that later
-# runs reuse; then scripts/demo.sh runs the three programs over a copy of
-# samples/ in a temporary folder, saying before each step what it does.
+# information; warnings are no errors), at -O2 as the tested builds, in a
+# folder of its own that later runs reuse. Then scripts/demo.sh runs the
+# three programs over a copy of samples/ in a temporary folder, saying
+# before each step what it does.
 DEMO_BUILD = build-demo
 demo:
-	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DWERROR=OFF >/dev/null
+	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+		-DBUILD_TESTING=OFF -DWERROR=OFF >/dev/null
 	cmake --build $(DEMO_BUILD) -j $(JOBS) --target zarizo
 	@sh scripts/demo.sh $(DEMO_BUILD)/zarizo </dev/null
 
