@@ -172,6 +172,10 @@ add_test(NAME source_revision
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/source_revision_test.sh ${CMAKE_BINARY_DIR}/zarizo
           ${CMAKE_SOURCE_DIR})
 set_tests_properties(bash_completion source_revision PROPERTIES SKIP_RETURN_CODE 77)
+# The demo of make demo over this build's program: every step runs, its
+# temporary folder goes (also on Ctrl-C) and samples/ stays as it was.
+add_test(NAME demo
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/demo_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/zarizo)
 endif()
 
 # The index page opened in headless Chromium: every picture of a tree with
