@@ -276,8 +276,12 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_
     # The RAW files' sensor data is never read: only their headers and Exif.
     timed("info-raw-webp", f"Info, {n_raw} camera RAW files of 12-24 MB and {n_webp} WebP",
           f"{z} *", [("exiftool -fast", "exiftool -fast -q -q *", "exiftool", "-")], rawweb)
+    # jhead stops reading at the start of the scan; the verdict needs every
+    # byte up to the end of the image, so cat over the same files is the
+    # floor that reading them sets.
     timed("info-jpeg", f"Info, the {n_jpeg:,} small JPEGs", f"{z} *.jpg",
-          [("jhead", "jhead *.jpg", "jhead", "<= 1.1")], small)
+          [("jhead", "jhead *.jpg", "jhead", "<= 1.1"),
+           ("cat", "cat *.jpg >/dev/null", None, "- (the floor: every byte read)")], small)
     # The peer reads the same two facts, size and date, and skips what it can.
     timed("info-heic", f"Info, {n_heic} HEIC photos of 1-3 MB", f"{z} *.heic",
           [("exiftool -fast", "exiftool -fast -q -ImageSize -DateTimeOriginal -ModifyDate *.heic",

@@ -808,11 +808,40 @@ size_t InputFile::read_up_to(intptr_t handle, unsigned char* to, size_t size) {
 
 void InputFile::close_handle(intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
-// The pages of a view come as they are reached: Windows reads ahead on its
-// own for a sequential search, and trims the working set when memory is
-// wanted.
-void MappedWindows::bring_in(const unsigned char*, size_t, bool) {}
-void MappedWindows::let_go(const unsigned char*, size_t) {}
+namespace {
+
+using PrefetchVirtualMemoryCall = BOOL(WINAPI*)(HANDLE, ULONG_PTR, PWIN32_MEMORY_RANGE_ENTRY,
+                                                ULONG);
+
+// PrefetchVirtualMemory came with Windows 8; before it, the pages of a view
+// come as they are reached, read ahead by the system on its own.
+PrefetchVirtualMemoryCall prefetch_virtual_memory() {
+  static const PrefetchVirtualMemoryCall call = [] {
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    FARPROC found = kernel != nullptr ? GetProcAddress(kernel, "PrefetchVirtualMemory") : nullptr;
+    return reinterpret_cast<PrefetchVirtualMemoryCall>(reinterpret_cast<void (*)()>(found));
+  }();
+  return call;
+}
+
+}  // namespace
+
+// A window's pages are asked for in one request, which the system serves
+// while the search goes on: there is no call that waits for them, so the
+// window reached and the next are asked for alike.
+void MappedWindows::bring_in(const unsigned char* at, size_t size, bool) {
+  PrefetchVirtualMemoryCall call = prefetch_virtual_memory();
+  if (call == nullptr) return;
+  WIN32_MEMORY_RANGE_ENTRY range{const_cast<unsigned char*>(at), size};
+  call(GetCurrentProcess(), 1, &range, 0);
+}
+
+// Unlocking pages that were never locked takes them out of the working set
+// (the call then fails with ERROR_NOT_LOCKED, which is expected): they stay
+// in the system's cache and come back from it if they are read again.
+void MappedWindows::let_go(const unsigned char* at, size_t size) {
+  VirtualUnlock(const_cast<unsigned char*>(at), size);
+}
 
 Result InputFile::load_whole() {
   if (whole_) return Result::done();
