@@ -101,7 +101,8 @@ std::string escape_controls(std::string_view bytes, platform::Encoding encoding)
   return out;
 }
 
-void Console::write(std::FILE* stream, const StreamStyle& style, const Report& report) {
+size_t Console::write(std::FILE* stream, const StreamStyle& style, const Report& report) {
+  size_t written = 0;
   for (size_t i = 0; i < report.piece_count(); ++i) {
     ReportPiece p = report.piece(i);
     std::string converted;
@@ -120,10 +121,13 @@ void Console::write(std::FILE* stream, const StreamStyle& style, const Report& r
     platform::write_text(
         stream, p.kind == PieceKind::Text ? platform::TextKind::Own : platform::TextKind::Bytes,
         data);
+    written += data.size();
   }
+  return written;
 }
 
 void Console::err(const Report& report) {
+  if (status_width_ != 0) clear_status();
   std::fflush(out_);
   write(err_, err_style_, report);
   std::fflush(err_);
@@ -131,7 +135,7 @@ void Console::err(const Report& report) {
 
 bool Console::ask_yes_no(std::string_view prompt) {
   err(Report().text(prompt).text(": Yes/[No]:"));
-  int key = platform::read_key();
+  int key = platform::read_key(keys_);
   if (key < 0) {
     err_text("\n");
     return false;
@@ -139,6 +143,27 @@ bool Console::ask_yes_no(std::string_view prompt) {
   char echo[2] = {static_cast<char>(key), '\n'};
   err(Report().bytes(echo, 1).text(std::string_view(echo + 1, 1)));
   return key == 'Y' || key == 'y';
+}
+
+void Console::status(const Report& line) {
+  std::fflush(out_);
+  std::string blank = "\r";
+  size_t old_width = status_width_;
+  status_width_ = 0;
+  if (old_width != 0) blank.append(old_width, ' ').append("\r");
+  write(err_, err_style_, Report().text(blank));
+  status_width_ = write(err_, err_style_, line);
+  if (status_width_ == 0) status_width_ = 1;
+  std::fflush(err_);
+}
+
+void Console::clear_status() {
+  if (status_width_ == 0) return;
+  std::string blank = "\r" + std::string(status_width_, ' ') + "\r";
+  status_width_ = 0;
+  std::fflush(out_);
+  write(err_, err_style_, Report().text(blank));
+  std::fflush(err_);
 }
 
 void Console::flush() {

@@ -5,7 +5,11 @@
 HtmlJob::HtmlJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
-      page_(options.page_file_name, options.program_name) {}
+      page_(options.page_file_name, options.program_name),
+      show_paths_(options.recursive) {
+  std::unique_ptr<platform::Directory> start;
+  if (show_paths_ && platform::open_directory("", &start).ok()) start_ = std::move(start);
+}
 
 bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   if (dir == nullptr ||
@@ -16,7 +20,11 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
   usable_counter(*dir, counter_, console_);
   TemplateMatch match = dir->counter(counter_).fits(entry_.name, TemplateChoice{});
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
-  if (platform::Result r = page_.add(dir->shared_files(), entry_); !r.ok()) {
+  platform::Result r =
+      show_paths_ && start_
+          ? page_.add(start_, entry_, path_reference(word, platform::path_syntax()))
+          : page_.add(dir->shared_files(), entry_);
+  if (!r.ok()) {
     console_.err(messages::cannot_create(page_.file_name()));
     if (r.error != 0 && !platform::is_exists_error(r)) console_.err_text(r.text + "\n");
     stopped_ = true;

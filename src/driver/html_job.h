@@ -1,5 +1,6 @@
 // Html mode: one line for each picture on the page, which goes to the first
-// picture's directory and is put in place at the end.
+// picture's directory (with --recursive: the start directory, the pictures
+// named by their paths from it) and is put in place at the end.
 #pragma once
 
 #include "driver/job.h"
@@ -15,6 +16,9 @@ class HtmlJob final : public Job {
   Console& console_;
   CounterSettings counter_;
   HtmlPage page_;
+  // --recursive: the start directory, where the page goes.
+  std::shared_ptr<platform::Directory> start_;
+  bool show_paths_;
   bool stopped_ = false;  // the page could not be written
   FileEntry entry_;
   platform::ReadBuffer buffer_;

@@ -12,7 +12,9 @@
 #include "core/version.h"
 #include "driver/command_line.h"
 #include "driver/directory_walk.h"
+#include "driver/file_sources.h"
 #include "driver/job.h"
+#include "driver/progress_line.h"
 #include "platform/platform.h"
 
 namespace {
@@ -57,8 +59,19 @@ int run_program(ArgumentList args) {
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
 
-  // Expanded before the undo file is made: a "*" never names it.
-  const FileNames files(line.files, options.name_encoding);
+  // Expanded before the undo file is made: a "*" never names it. With
+  // --recursive a wildcard filters the walk instead.
+  const FileNames files(options.recursive ? std::vector<std::string_view>() : line.files,
+                        options.name_encoding);
+
+  std::FILE* list = nullptr;
+  if (int code = open_file_list(options, console, &list); code != 0) return code;
+  struct ListCloser {
+    std::FILE* list;
+    ~ListCloser() {
+      if (list != nullptr && list != stdin) std::fclose(list);
+    }
+  } list_closer{list};
 
   int exit_code = 0;
   std::unique_ptr<Job> job = start_job(options, console, &exit_code);
@@ -72,9 +85,23 @@ int run_program(ArgumentList args) {
   // Each word in its directory, in the words' order, until the job ends
   // the run.
   DirectoryWalk walk(console, options.mode != Mode::Info);
+  ProgressLine progress(console, options.progress && platform::is_terminal(stderr), encoding);
+  if (options.recursive || options.has_file_list) {
+    FileSources sources(options, console, walk, *job, progress);
+    int list_code = 0;
+    if (sources.words(options.recursive ? line.files : files.names()) && list != nullptr)
+      list_code = sources.list(list);
+    progress.finish();
+    exit_code = job->finish();
+    console.flush();
+    return list_code != 0 ? list_code : exit_code;
+  }
+  const uint64_t total = files.names().size();
+  uint64_t done = 0;
   for (std::string_view word : files.names()) {
     std::string dir, file;
     platform::split_path(word, platform::path_syntax(), options.name_encoding, &dir, &file);
+    progress.update(++done, total, dir);
     // A file that needs more memory than there is fails alone.
     try {
       if (!job->picture(walk.enter(dir), file, std::string(word))) break;
@@ -82,6 +109,7 @@ int run_program(ArgumentList args) {
       console.err(messages::name_error(word, platform::error_text(ENOMEM)));
     }
   }
+  progress.finish();
   exit_code = job->finish();
   console.flush();
   return exit_code;

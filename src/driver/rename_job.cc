@@ -24,7 +24,8 @@ RenameJob::RenameJob(const Options& options, Console& console)
       ask_each_(options.verbosity == Verbosity::ConfirmEach),
       date_source_(options.date_source),
       make_undo_(options.make_undo),
-      name_encoding_(options.name_encoding) {}
+      name_encoding_(options.name_encoding),
+      show_paths_(options.recursive) {}
 
 int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
                      const platform::Result& opened) {
@@ -113,7 +114,7 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   // while the lock is held.
   if (ask_each_) lock.release();
   RenameResult result = rename_entry(dir.files(), entry_, new_name, ask_each_, own_names_, console_,
-                                     &undo_, undo_dir);
+                                     &undo_, undo_dir, show_paths_ ? dir.prefix() : "");
   lock.release();
   report_rename(result, ask_each_, console_);
 }

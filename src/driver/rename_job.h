@@ -37,6 +37,7 @@ class RenameJob final : public Job {
   DateSource date_source_;  // -D
   bool make_undo_;          // -u
   platform::Encoding name_encoding_;
+  bool show_paths_;  // --recursive: pairs name files by their paths
   std::string confirmed_template_;
   // Directories whose lock could not be had (their pictures are passed
   // over) and those where a wait for it was said, each said once.

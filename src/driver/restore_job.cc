@@ -5,7 +5,8 @@
 RestoreJob::RestoreJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
-      own_names_{options.counter_file_name, options.page_file_name} {
+      own_names_{options.counter_file_name, options.page_file_name},
+      show_paths_(options.recursive) {
   if (counter_.name_template) f_template_ = *counter_.name_template;
 }
 
@@ -21,6 +22,7 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   if (counter == nullptr) return true;
   TemplateMatch match = counter->fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
-  if (match.fits) restore_entry(dir->files(), entry_, own_names_, console_);
+  if (match.fits)
+    restore_entry(dir->files(), entry_, own_names_, console_, show_paths_ ? dir->prefix() : "");
   return true;
 }

@@ -15,7 +15,9 @@ class RestoreJob final : public Job {
   Console& console_;
   CounterSettings counter_;
   OwnNames own_names_;
-  std::string f_template_;  // the -f template, tried first; empty: none
+  std::string f_template_;
+  bool show_paths_;  // --recursive: pairs name files by their paths  // the -f template, tried
+                     // first; empty: none
   FileEntry entry_;
   platform::ReadBuffer buffer_;
 };

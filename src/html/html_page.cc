@@ -98,6 +98,21 @@ std::string url_reference(std::string_view name) {
   return out;
 }
 
+std::string path_reference(std::string_view path, platform::PathSyntax syntax) {
+  const bool windows = syntax == platform::PathSyntax::Windows;
+  auto separator = [windows](char c) { return c == '/' || (windows && c == '\\'); };
+  if (windows && path.size() >= 2 && separator(path[0]) && separator(path[1]))
+    return "file:" + url_reference(path);
+  if (!path.empty() && separator(path[0])) return "file://" + url_reference(path);
+  size_t drive = windows ? platform::drive_length(path) : 0;
+  if (drive != 0) {
+    std::string rest = url_reference(path.substr(drive));
+    if (rest.empty() || !separator(rest[0])) rest.insert(0, "/");
+    return "file:///" + std::string(path.substr(0, drive)) + rest;
+  }
+  return url_reference(path);
+}
+
 HtmlPage::~HtmlPage() { abandon(); }
 
 platform::Result HtmlPage::begin(const std::shared_ptr<platform::Directory>& dir) {
@@ -124,7 +139,7 @@ platform::Result HtmlPage::begin(const std::shared_ptr<platform::Directory>& dir
 }
 
 platform::Result HtmlPage::add(const std::shared_ptr<platform::Directory>& dir,
-                               const FileEntry& entry) {
+                               const FileEntry& entry, std::string_view reference) {
   platform::Result r;
   if (!begun_) {
     r = begin(dir);
@@ -140,8 +155,9 @@ platform::Result HtmlPage::add(const std::shared_ptr<platform::Directory>& dir,
   // so.
   std::string base = escape_html(entry.base_name);
   std::string extension = escape_html(entry.extension);
-  std::string line = "<IMG SRC=\"" + escape_html(url_reference(entry.name)) + "\" ALT=\"" + base +
-                     "." + extension + "\" WIDTH=\"";
+  std::string source = reference.empty() ? url_reference(entry.name) : std::string(reference);
+  std::string line =
+      "<IMG SRC=\"" + escape_html(source) + "\" ALT=\"" + base + "." + extension + "\" WIDTH=\"";
   char sizes[64];
   std::snprintf(sizes, sizeof sizes, "%lld\" HIGHT=\"%lld\"", static_cast<long long>(entry.width),
                 static_cast<long long>(entry.height));

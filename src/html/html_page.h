@@ -17,6 +17,13 @@ std::string escape_html(std::string_view text);
 // %25, %23, %3F and %3A; every other byte kept.
 std::string url_reference(std::string_view name);
 
+// A picture's reference from a page in the run's start directory, given
+// its path from there: a relative path as url_reference() writes it; an
+// absolute one ("/x"; under the Windows rule also "C:/x", "C:x" and
+// "\\\\server\\x"), which has no path from the page's directory, as a
+// "file:" URL.
+std::string path_reference(std::string_view path, platform::PathSyntax syntax);
+
 // True when `bytes` begin with the head of a page of the program named
 // `program_name` (any letter case), up to and including its GENERATOR
 // line, of any version: "<HTML>", "<HEAD>", "<TITLE>name</TITLE>" and
@@ -43,7 +50,9 @@ class HtmlPage {
   // place. An existing file of the page's name is replaced only when it is
   // a page of this program (is_program_page); any other file is left alone
   // and the page is not begun (is_exists_error).
-  platform::Result add(const std::shared_ptr<platform::Directory>& dir, const FileEntry& entry);
+  // `reference` is the picture's SRC (path_reference()); empty: its name.
+  platform::Result add(const std::shared_ptr<platform::Directory>& dir, const FileEntry& entry,
+                       std::string_view reference = {});
 
   // Writes the tail and puts the page in place, if it was begun.
   platform::Result finish();
