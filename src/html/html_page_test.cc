@@ -34,6 +34,26 @@ TEST(UrlReference, EncodesOnlyWhatAUrlWouldReadAsSyntax) {
   for (const Case& c : cases) EXPECT_EQ(url_reference(c.in), c.out);
 }
 
+TEST(PathReference, RelativePathsStayAbsoluteOnesBecomeFileUrls) {
+  using platform::PathSyntax;
+  struct Case {
+    std::string path;
+    PathSyntax syntax;
+    std::string out;
+  } cases[] = {
+      {"sub/a #1.png", PathSyntax::Posix, "sub/a %231.png"},
+      {"../up/a.png", PathSyntax::Posix, "../up/a.png"},
+      {"/photos/a:b.png", PathSyntax::Posix, "file:///photos/a%3Ab.png"},
+      {"c:/x.png", PathSyntax::Posix, "c%3A/x.png"},
+      {"C:/photos/a.png", PathSyntax::Windows, "file:///C:/photos/a.png"},
+      {"C:\\photos\\a.png", PathSyntax::Windows, "file:///C:\\photos\\a.png"},
+      {"C:a.png", PathSyntax::Windows, "file:///C:/a.png"},
+      {"\\\\server\\share\\a.png", PathSyntax::Windows, "file:\\\\server\\share\\a.png"},
+      {"\\a.png", PathSyntax::Windows, "file://\\a.png"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(path_reference(c.path, c.syntax), c.out) << c.path;
+}
+
 TEST(ProgramPage, KnowsAPageByItsHeadUpToTheGeneratorLine) {
   const std::string title = "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n";
   const std::string meta = "<META content=\"Pixolan (zuveve) Ver.1.5.2 for Windows\" ";
