@@ -147,16 +147,22 @@ TEST(Trees, FilesFromAListAsTheyStand) {
   ScratchDir dir;
   dir.write("a.png", tiny_png(1, 1));
   dir.write("-x.png", tiny_png(2, 2));
-  dir.write("*.png", tiny_png(3, 3));
   dir.write("sub/b.png", tiny_png(4, 4));
   dir.write("notes.txt", "hello");
-  // NUL-separated, with an empty name and a missing file.
-  const std::string list =
-      std::string("a.png\0-x.png\0\0*.png\0missing.png\0sub/b.png\0notes.txt\0", 54);
+  // NUL-separated, with an empty name and a missing file; a name with a
+  // wildcard is itself (Windows allows no "*" in names).
+  std::string list("a.png\0-x.png\0\0", 14);
+  std::string expected = png_line("a.png", 1, 1) + png_line("-x.png", 2, 2);
+  if (!platform::testing::is_windows()) {
+    dir.write("*.png", tiny_png(3, 3));
+    list += std::string("*.png\0", 6);
+    expected += png_line("*.png", 3, 3);
+  }
+  list += std::string("missing.png\0sub/b.png\0notes.txt\0", 32);
+  expected += png_line("b.png", 4, 4) + "notes.txt" + NOT_A_PICTURE;
   ProgramResult r = run_program_as("zarizo", {"--files-from", "-", "-0"}, dir.path(), list);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, png_line("a.png", 1, 1) + png_line("-x.png", 2, 2) + png_line("*.png", 3, 3) +
-                       png_line("b.png", 4, 4) + "notes.txt" + NOT_A_PICTURE);
+  EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.err,
             "standard input:3: an empty name\nmissing.png: " + platform::error_text(ENOENT) + "\n");
 

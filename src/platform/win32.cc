@@ -731,7 +731,10 @@ Result list_directory(const std::string& path, std::vector<DirectoryEntry>* entr
     if (wide == L"." || wide == L"..") continue;
     DirectoryEntry entry{narrow(wide), EntryKind::File, false};
     DWORD a = found.dwFileAttributes;
-    if (a & FILE_ATTRIBUTE_REPARSE_POINT)
+    // Links that name another place; a file kept elsewhere (a cloud
+    // placeholder) is a reparse point too, and stays what it is.
+    if ((a & FILE_ATTRIBUTE_REPARSE_POINT) && (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+                                               found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT))
       entry.kind = EntryKind::Link;
     else if (a & FILE_ATTRIBUTE_DIRECTORY)
       entry.kind = EntryKind::Directory;
