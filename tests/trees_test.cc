@@ -1,6 +1,8 @@
 // Whole trees and file lists: --recursive, --files-from with -0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <regex>
 
@@ -94,26 +96,26 @@ TEST(Trees, RenameKeepsACounterPerDirectoryAndTheUndoFileAtTheStart) {
   dir.write("a.png", tiny_png(1, 1));
   dir.write("sub/b.png", tiny_png(2, 2));
   dir.write("sub/c.png", tiny_png(3, 3));
-  ProgramResult r = run_program_as("diziv", {"-u", "-f", "P%n", "--recursive", "."}, dir.path());
+  ProgramResult r = run_program_as("diziv", {"-u", "-f", "P%n_%b", "--recursive", "."}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out,
-            "[a.png]->[P000001.png] [sub/b.png]->[sub/P000001.png] "
-            "[sub/c.png]->[sub/P000002.png] ");
+            "[a.png]->[P000001_a.png] [sub/b.png]->[sub/P000001_b.png] "
+            "[sub/c.png]->[sub/P000002_c.png] ");
   EXPECT_EQ(r.err, "\n\n\n");
-  EXPECT_EQ(dir.read("diziv.CNT"), "\"P%n.%e\"\t000001\r\n");
-  EXPECT_EQ(dir.read("sub/diziv.CNT"), "\"P%n.%e\"\t000002\r\n");
+  EXPECT_EQ(dir.read("diziv.CNT"), "\"P%n_%b.%e\"\t000001\r\n");
+  EXPECT_EQ(dir.read("sub/diziv.CNT"), "\"P%n_%b.%e\"\t\"-\"\t000002\t\r\n");
   std::vector<std::string> top = dir.list();
   ASSERT_EQ(top.size(), 4u);  // P000001.png, U<time>.sh or .BAT, diziv.CNT, sub
-  EXPECT_TRUE(std::regex_match(top[1], std::regex("U\\d{14}\\.(sh|BAT)")));
+  EXPECT_TRUE(std::regex_match(top[1], std::regex("U\\d{14}\\.(sh|BAT)"))) << top[1];
   const std::string undo = dir.read(top[1]);
   if (platform::testing::is_windows()) {
     EXPECT_EQ(lines_starting(undo, "ren "),
-              "ren \"P000001.png\" \"a.png\"\r\nren \"sub\\P000001.png\" \"b.png\"\r\n"
-              "ren \"sub\\P000002.png\" \"c.png\"\r\n");
+              "ren \"P000001_a.png\" \"a.png\"\r\nren \"sub\\P000001_b.png\" \"b.png\"\r\n"
+              "ren \"sub\\P000002_c.png\" \"c.png\"\r\n");
   } else {
     EXPECT_EQ(lines_starting(undo, "r '"),
-              "r 'P000001.png' 'a.png'\nr 'sub/P000001.png' 'sub/b.png'\n"
-              "r 'sub/P000002.png' 'sub/c.png'\n");
+              "r 'P000001_a.png' 'a.png'\nr 'sub/P000001_b.png' 'sub/b.png'\n"
+              "r 'sub/P000002_c.png' 'sub/c.png'\n");
   }
 
   // A second run finds every name made by the template: nothing to do;
@@ -121,7 +123,7 @@ TEST(Trees, RenameKeepsACounterPerDirectoryAndTheUndoFileAtTheStart) {
   r = run_program_as("diziv", {"--recursive", "."}, dir.path());
   EXPECT_EQ(r.out, "");
   r = run_program_as("diziv", {"-r", "--recursive", "sub"}, dir.path());
-  EXPECT_EQ(r.out, "[sub/P000001.png]->[sub/b.png]\n[sub/P000002.png]->[sub/c.png]\n");
+  EXPECT_EQ(r.out, "[sub/P000001_b.png]->[sub/b.png]\n[sub/P000002_c.png]->[sub/c.png]\n");
   EXPECT_TRUE(dir.exists("sub/b.png"));
 }
 
@@ -169,7 +171,8 @@ TEST(Trees, FilesFromAListAsTheyStand) {
   // Lines from a file, after the file words; with --recursive a directory
   // of the list is walked.
   dir.write("list.txt", "sub\na.png\n");
-  r = run_program_as("zarizo", {"--files-from", "list.txt", "--recursive", "-x.png"}, dir.path());
+  r = run_program_as("zarizo", {"--files-from", "list.txt", "--recursive", "--", "-x.png"},
+                     dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out,
             png_line("-x.png", 2, 2) + png_line("sub/b.png", 4, 4) + png_line("a.png", 1, 1));

@@ -1,55 +1,39 @@
 #include "driver/file_list.h"
 
 #include <cerrno>
-#include <cstring>
-
-bool FileList::fill() {
-  if (ended_) return false;
-  at_ = 0;
-  end_ = std::fread(block_, 1, sizeof block_, stream_);
-  if (end_ == 0) {
-    ended_ = true;
-    if (std::ferror(stream_)) error_ = platform::failure(errno != 0 ? errno : EIO);
-    return false;
-  }
-  if (!started_) {
-    started_ = true;
-    // A lone first byte of a mark is read with the next block.
-    if (end_ == 1 && (block_[0] == '\xFF' || block_[0] == '\xFE')) {
-      size_t more = std::fread(block_ + 1, 1, sizeof block_ - 1, stream_);
-      end_ += more;
-    }
-    if (end_ >= 2 && ((block_[0] == '\xFF' && block_[1] == '\xFE') ||
-                      (block_[0] == '\xFE' && block_[1] == '\xFF'))) {
-      error_ = platform::Result{EILSEQ, UTF16_LIST};
-      ended_ = true;
-      end_ = 0;
-      return false;
-    }
-  }
-  return true;
-}
 
 bool FileList::next(std::string* name) {
   name->clear();
-  bool any = false;  // bytes or a separator seen for this name
+  if (ended_) return false;
+  // Byte by byte from the stream's buffer: a name is taken as soon as its
+  // separator has come, never after a wait for a block to fill.
+  bool any = false;  // a byte or a separator of this name seen
   for (;;) {
-    if (at_ == end_ && !fill()) {
-      if (!error_.ok() || !any) return false;
+    int c = std::getc(stream_);
+    if (c == EOF) {
+      ended_ = true;
+      if (std::ferror(stream_)) {
+        error_ = platform::failure(errno != 0 ? errno : EIO);
+        return false;
+      }
+      if (!any) return false;
       break;
     }
-    const char* from = block_ + at_;
-    const void* found = std::memchr(from, separator_, end_ - at_);
-    if (found == nullptr) {
-      name->append(from, end_ - at_);
-      at_ = end_;
-      any = true;
-      continue;
+    if (!started_) {
+      started_ = true;
+      if (c == 0xFF || c == 0xFE) {
+        int second = std::getc(stream_);
+        if (second == (c == 0xFF ? 0xFE : 0xFF)) {
+          error_ = platform::Result{EILSEQ, UTF16_LIST};
+          ended_ = true;
+          return false;
+        }
+        if (second != EOF) std::ungetc(second, stream_);
+      }
     }
-    size_t length = static_cast<const char*>(found) - from;
-    name->append(from, length);
-    at_ += length + 1;
-    break;
+    any = true;
+    if (c == static_cast<unsigned char>(separator_)) break;
+    name->push_back(static_cast<char>(c));
   }
   if (separator_ == '\n' && syntax_ == platform::PathSyntax::Windows && !name->empty() &&
       name->back() == '\r')

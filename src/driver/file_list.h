@@ -1,6 +1,7 @@
 // The names of a file list (--files-from): separated by LF, or by NUL
-// with -0, read one at a time as the run goes, so that a list piped from
-// another program is worked while it is written and never held whole.
+// with -0, read one at a time as the run goes and each worked as soon as
+// it has come, so that a list piped from another program is worked while
+// it is written and never held whole.
 #pragma once
 
 #include <cstdio>
@@ -27,14 +28,9 @@ class FileList {
   size_t number() const { return number_; }
 
  private:
-  bool fill();
-
   std::FILE* stream_;
   char separator_;
   platform::PathSyntax syntax_;
-  char block_[16384];
-  size_t at_ = 0;
-  size_t end_ = 0;
   bool started_ = false;
   bool ended_ = false;
   size_t number_ = 0;
