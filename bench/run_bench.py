@@ -22,7 +22,8 @@ tenth), walked by `zarizo --recursive` beside `exiftool -fast -json -r` and
 process may write /proc/sys/vm/drop_caches, cold (the page cache dropped
 before each run: on a shared machine that slows everyone, hence opt-in);
 with the peak memory and the time per file at a tenth of the tree and at
-the whole. `--tree` runs the tree line alone.
+the whole. `--tree` runs the tree line alone; BENCH_EXIFTOOL=0 leaves out
+exiftool, which takes tens of milliseconds a file.
 """
 
 import fcntl
@@ -214,7 +215,9 @@ def tree_line(root, zarizo, small, quick, tools, scratch):
     ours = f"{z} --recursive --no-progress {rel([tree])} >/dev/null"
     ours_tenth = f"{z} --recursive --no-progress {rel(tenth)} >/dev/null"
     peers = [("find -exec cat", f"find {rel([tree])} -type f -exec cat {{}} + >/dev/null", None)]
-    if have("exiftool"):
+    if os.environ.get("BENCH_EXIFTOOL") == "0":
+        say("  exiftool: skipped (BENCH_EXIFTOOL=0)")
+    elif have("exiftool"):
         peers.append(("exiftool -fast -json -r",
                       f"exiftool -fast -json -r {rel([tree])} >/dev/null 2>&1", "exiftool"))
     else:
