@@ -6,6 +6,10 @@
 DIR/large/  400 camera-like Exif JPEGs of 1-4 MB (L0001.jpg ...)
 DIR/small/  5,000 small pictures of 5-100 KB: 4,000 Exif JPEGs (s0001.jpg ...)
             and 250 each of PNG, GIF, BMP and TIFF (p001.png, g001.gif, ...)
+DIR/rawweb/ 40 camera RAW files of 12-24 MB, 10 each of CR3, RAF, ORF and RW2
+            (r01.cr3 ...), and 400 WebP files of 20-200 KB with Exif (w001.webp ...)
+DIR/heic/   200 phone-like HEIC photos of 1-3 MB (H0001.heic ...): a grid of
+            48 tiles with an Exif item
 
 With --quick the counts are a tenth of these. The output depends on nothing
 but the seed below: the same bytes on every run and every machine.
@@ -30,6 +34,7 @@ CAMERAS = [(b"Kestrel", b"KS-20"), (b"Orrin Optical", b"Mark IV"), (b"Tavi", b"T
 LARGE_JPEGS = 400
 SMALL_JPEGS = 4000
 SMALL_OTHERS = 250  # of each of PNG, GIF, BMP, TIFF
+HEIC_PHOTOS = 200
 KB = 1024
 MB = 1024 * 1024
 
@@ -203,6 +208,129 @@ def tiff(rng, size, big_endian):
             pixels)
 
 
+# ---- WebP and camera RAW -------------------------------------------------
+
+RAW_FILES = 40
+WEBP_FILES = 400
+
+
+def exif_tiff(date, camera, extra_ifd0=(), magic=b"II*\0"):
+    """A little-endian TIFF structure: IFD0 (make, model, `extra_ifd0`) and
+    the Exif IFD (version, date taken); `magic` replaces the header's first
+    four bytes."""
+    stamp = date.strftime("%Y:%m:%d %H:%M:%S").encode()
+    entries = [ascii_tag(0x010F, camera[0]), ascii_tag(0x0110, camera[1]),
+               long_tag(0x8769, 0)] + list(extra_ifd0)
+    exif_at = 8 + len(ifd(entries, 8))
+    entries[2] = long_tag(0x8769, exif_at)
+    exif = ifd([(0x9000, 7, 4, b"0231"), ascii_tag(0x9003, stamp)], exif_at)
+    return magic + struct.pack("<I", 8) + ifd(entries, 8) + exif
+
+
+def short_tag(tag, value):
+    return (tag, 3, 1, struct.pack("<H", value))
+
+
+def webp(rng, size, date):
+    """An extended WebP: VP8X canvas, a VP8 picture of noise, EXIF."""
+    def chunk(code, data):
+        return code + struct.pack("<I", len(data)) + data + b"\0" * (len(data) % 2)
+    width, height = 1600, 1200
+    canvas = b"\x08\0\0\0" + struct.pack("<I", width - 1)[:3] + struct.pack("<I", height - 1)[:3]
+    frame = b"\x10\x02\x00\x9d\x01\x2a" + struct.pack("<HH", width, height)
+    chunks = (chunk(b"VP8X", canvas) + chunk(b"VP8 ", frame + rng.randbytes(size)) +
+              chunk(b"EXIF", exif_tiff(date, rng.choice(CAMERAS))))
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WEBP" + chunks
+
+
+def box(kind, data):
+    return struct.pack(">I", 8 + len(data)) + kind + data
+
+
+def cr3(rng, size, date):
+    cmt1 = b"II*\0" + struct.pack("<I", 8) + ifd(
+        [short_tag(0x100, 6000), short_tag(0x101, 4000), ascii_tag(0x010F, b"Kestrel")], 8)
+    stamp = date.strftime("%Y:%m:%d %H:%M:%S").encode()
+    cmt2 = b"II*\0" + struct.pack("<I", 8) + ifd(
+        [(0x9000, 7, 4, b"0231"), ascii_tag(0x9003, stamp), long_tag(0xA002, 6000),
+         long_tag(0xA003, 4000)], 8)
+    canon = box(b"uuid", bytes.fromhex("85c0b687820f11e08111f4ce462b6a48") +
+                box(b"CMT1", cmt1) + box(b"CMT2", cmt2))
+    return (box(b"ftyp", b"crx \0\0\0\1crx isom") + box(b"moov", canon) +
+            box(b"mdat", rng.randbytes(size)))
+
+
+def raf(rng, size, date):
+    preview = (b"\xff\xd8" + segment(0xE1, b"Exif\0\0" + exif_tiff(date, rng.choice(CAMERAS))) +
+               jpeg_body(rng, 160, 120, 4 * KB, 1 << 30))
+    directory = struct.pack(">IHHHH", 1, 0x100, 4, 4000, 6000)
+    head = b"FUJIFILMCCD-RAW 0201FF383501" + b"Tavi".ljust(32, b"\0") + b"0100" + bytes(20)
+    at = len(head) + 24
+    head += struct.pack(">IIIIII", at, len(preview), at + len(preview), len(directory),
+                        at + len(preview) + len(directory), size)
+    return head + preview + directory + rng.randbytes(size)
+
+
+def tiff_raw(rng, size, date, magic, ifd0):
+    structure = exif_tiff(date, rng.choice(CAMERAS), ifd0, magic)
+    return structure + rng.randbytes(size)
+
+
+def orf(rng, size, date):
+    return tiff_raw(rng, size, date, b"IIRO", [short_tag(0x100, 5240), short_tag(0x101, 3912)])
+
+
+def rw2(rng, size, date):
+    return tiff_raw(rng, size, date, b"IIU\0",
+                    [short_tag(4, 8), short_tag(5, 8), short_tag(6, 3480), short_tag(7, 5200)])
+# ---- HEIC ---------------------------------------------------------------
+
+def full_box(kind, payload, version=0):
+    return box(kind, struct.pack(">I", version << 24) + payload)
+
+
+def heic(rng, size, date):
+    """A 4032 x 3024 grid of 6 x 8 tiles of 512 x 512 (item ids 1-48), the
+    grid (49) described in idat, the Exif item (50); meta before mdat, as
+    phones write them."""
+    stamp = date.strftime("%Y:%m:%d %H:%M:%S").encode()
+    tiff = (b"MM\0*" + struct.pack(">IH", 8, 1) +
+            struct.pack(">HHII", 0x132, 2, 20, 8 + 2 + 12 + 4) + struct.pack(">I", 0) +
+            stamp + b"\0")
+    exif = struct.pack(">I", 6) + b"Exif\0\0" + tiff
+    grid = bytes([0, 0, 5, 7]) + struct.pack(">HH", 4032, 3024)
+    tiles = 48
+    tile_size = max(1, (size - 4 * KB) // tiles)
+
+    def meta(data_at):
+        infos = b"".join(full_box(b"infe", struct.pack(">HH", i, 0) + b"hvc1\0", 2)
+                         for i in range(1, tiles + 1))
+        infos += full_box(b"infe", struct.pack(">HH", 49, 0) + b"grid\0", 2)
+        infos += full_box(b"infe", struct.pack(">HH", 50, 0) + b"Exif\0", 2)
+        places = b"".join(struct.pack(">HHHHII", i, 0, 0, 1, data_at + (i - 1) * tile_size,
+                                      tile_size) for i in range(1, tiles + 1))
+        places += struct.pack(">HHHHII", 49, 1, 0, 1, 0, len(grid))
+        places += struct.pack(">HHHHII", 50, 0, 0, 1, data_at + tiles * tile_size, len(exif))
+        iloc = full_box(b"iloc", b"\x44\x00" + struct.pack(">H", tiles + 2) + places, 1)
+        iref = full_box(b"iref", box(b"dimg", struct.pack(">HH", 49, tiles) +
+                                     b"".join(struct.pack(">H", i) for i in range(1, tiles + 1))) +
+                        box(b"cdsc", struct.pack(">HHH", 50, 1, 49)))
+        ipco = box(b"ipco", box(b"hvcC", bytes(rng.randrange(256) for _ in range(100))) +
+                   full_box(b"ispe", struct.pack(">II", 512, 512)) +
+                   full_box(b"ispe", struct.pack(">II", 4032, 3024)) + box(b"irot", b"\x00"))
+        ipma = full_box(b"ipma", struct.pack(">I", tiles + 1) +
+                        b"".join(struct.pack(">HBBB", i, 2, 0x81, 0x02) for i in range(1, tiles + 1)) +
+                        struct.pack(">HBBB", 49, 2, 0x03, 0x84))
+        return full_box(b"meta", box(b"hdlr", bytes(8) + b"pict" + bytes(13)) +
+                        full_box(b"pitm", struct.pack(">H", 49)) + iloc +
+                        full_box(b"iinf", struct.pack(">H", tiles + 2) + infos) + iref +
+                        box(b"iprp", ipco + ipma) + box(b"idat", grid))
+
+    brands = box(b"ftyp", b"heic" + bytes(4) + b"mif1MiHEmiafMiHBheic")
+    data_at = len(brands) + len(meta(0)) + 8
+    return (brands + meta(data_at) + box(b"mdat", rng.randbytes(tiles * tile_size) + exif))
+
+
 # ---- the corpus -----------------------------------------------------------
 
 def main():
@@ -235,6 +363,25 @@ def main():
         (small / f"g{i:03d}.gif").write_bytes(gif(rng, rng.randint(5 * KB, 100 * KB)))
         (small / f"b{i:03d}.bmp").write_bytes(bmp(rng, rng.randint(5 * KB, 100 * KB)))
         (small / f"t{i:03d}.tif").write_bytes(tiff(rng, rng.randint(5 * KB, 100 * KB), i % 2 == 0))
+
+    rawweb = out / "rawweb"
+    rawweb.mkdir(parents=True, exist_ok=True)
+    kinds = [("cr3", cr3), ("raf", raf), ("orf", orf), ("rw2", rw2)]
+    for i in range(1, RAW_FILES // scale + 1):
+        date += timedelta(seconds=rng.randint(5, 400))
+        extension, make = kinds[i % len(kinds)]
+        (rawweb / f"r{i:02d}.{extension}").write_bytes(make(rng, rng.randint(12 * MB, 24 * MB), date))
+    for i in range(1, WEBP_FILES // scale + 1):
+        date += timedelta(seconds=rng.randint(5, 400))
+        (rawweb / f"w{i:03d}.webp").write_bytes(webp(rng, rng.randint(20 * KB, 200 * KB), date))
+    # A generator of its own, so that the files above stay as they were.
+    heic_rng = random.Random(SEED + 1)
+    heic_dir = out / "heic"
+    heic_dir.mkdir(parents=True, exist_ok=True)
+    for i in range(1, HEIC_PHOTOS // scale + 1):
+        date += timedelta(seconds=heic_rng.randint(5, 400))
+        data = heic(heic_rng, heic_rng.randint(1 * MB, 3 * MB), date)
+        (heic_dir / f"H{i:04d}.heic").write_bytes(data)
 
 
 if __name__ == "__main__":

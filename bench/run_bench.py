@@ -13,6 +13,16 @@ The programs run inside the corpus directories with the shell's `*` for
 the names, so every tool gets the same arguments and pays for the same
 expansion. Output goes to /dev/null for every tool.
 
+Each row is one hyperfine run of the program beside its peers, repeated
+BENCH_REPEATS times (at least 3); a ratio is given as the range over the
+repetitions, with the machine's load average at the start of each. The big
+photos are also timed cold, each run after dropping the page cache, where
+the machine allows it (root and a writable /proc/sys/vm/drop_caches); the
+table says when it does not. The program's own wildcard expansion ('*',
+which the shell passes on) is timed over 10,000 and 100,000 names, hard
+links of one small picture: a shell's `*` over that many fails with
+"Argument list too long".
+
 BENCH_RUNS (default 10) sets hyperfine's --runs. This is a benchmark, not
 a test: it asserts nothing about time.
 
@@ -39,8 +49,11 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 RUNS = max(10, int(os.environ.get("BENCH_RUNS", "10")))
+REPEATS = max(3, int(os.environ.get("BENCH_REPEATS", "3")))
+COLD_RUNS = 3
 WARMUP = 3
-INSTALL_HINT = "apt-get install hyperfine jhead file time strace"
+DROP_CACHES = "sync; echo 3 > /proc/sys/vm/drop_caches"
+INSTALL_HINT = "apt-get install hyperfine jhead file time strace libimage-exiftool-perl"
 JHEAD_RENAME = "jhead -n%Y%m%d-%H%M%S"
 
 
@@ -61,11 +74,21 @@ def sh(command, cwd):
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def hyperfine(name, commands, cwd, out_dir, prepare=None):
+def load_average():
+    return os.getloadavg()[0]
+
+
+def can_drop_caches():
+    """Whether this machine lets the page cache be dropped (root, and a
+    /proc/sys/vm/drop_caches that takes the write)."""
+    return sh(DROP_CACHES, "/").returncode == 0
+
+
+def hyperfine(name, commands, cwd, out_dir, prepare=None, runs=None, warmup=WARMUP):
     """Runs hyperfine over `commands` (a list of shell command lines) and
     returns their median times in seconds, None for a command that failed."""
     export = out_dir / f"{name}.json"
-    argv = ["hyperfine", "--warmup", str(WARMUP), "--runs", str(RUNS), "--style", "basic",
+    argv = ["hyperfine", "--warmup", str(warmup), "--runs", str(runs or RUNS), "--style", "basic",
             "--export-json", str(export)]
     if prepare:
         argv += ["--prepare", prepare]
@@ -279,16 +302,18 @@ def main():
     scale = 10 if quick else 1
     n_large, n_jpeg, n_other = 400 // scale, 4000 // scale, 250 // scale
     n_small = n_jpeg + 4 * n_other
+    n_raw, n_webp = 40 // scale, 400 // scale
+    n_heic = 200 // scale
 
     say("Tools:")
-    tools = {t: have(t) for t in ("hyperfine", "file", "jhead", "strace")}
+    tools = {t: have(t) for t in ("hyperfine", "file", "jhead", "strace", "exiftool")}
     tools["time"] = os.access("/usr/bin/time", os.X_OK)
     for tool, found in tools.items():
         if not found:
             missing(tool, {"hyperfine": "all timings", "time": "peak memory",
                            "strace": "system-call counts"}.get(tool, "its rows"))
     if all(tools.values()):
-        say("  hyperfine, file, jhead, GNU time and strace found")
+        say("  hyperfine, file, jhead, exiftool, GNU time and strace found")
 
     root = Path(tempfile.mkdtemp(prefix="pixbench."))
     try:
@@ -299,49 +324,76 @@ def main():
             (root / "scratch").mkdir()
             tree_line(root, zarizo, root / "small", quick, tools, root / "scratch")
             return
-        run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small)
+        run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small,
+            n_raw, n_webp, n_heic)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
 
-def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
+def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_raw, n_webp,
+        n_heic):
     say(f"\nCorpus in {root}{' (quick: a tenth of the sizes)' if quick else ''}:")
     started = time.monotonic()
     subprocess.run([sys.executable, str(HERE / "make_corpus.py"), str(root)] +
                    (["--quick"] if quick else []), check=True)
     large, small, scratch = root / "large", root / "small", root / "scratch"
+    rawweb = root / "rawweb"
+    heic = root / "heic"
     scratch.mkdir()
     size_mb = lambda d: sum(f.stat().st_size for f in d.iterdir()) / 1e6
     say(f"  written in {time.monotonic() - started:.1f} s: large/ {size_mb(large):.0f} MB, "
-        f"small/ {size_mb(small):.0f} MB")
+        f"small/ {size_mb(small):.0f} MB, rawweb/ {size_mb(rawweb):.0f} MB")
     verify_corpus(zarizo, large, n_large)
     verify_corpus(zarizo, small, n_small)
+    verify_corpus(zarizo, rawweb, n_raw + n_webp)
+    verify_corpus(zarizo, heic, n_heic)
 
     z, d = shlex.quote(str(zarizo)), shlex.quote(str(diziv))
     rows = []  # (work, ours, peer, peer median, goal text, goal ratio)
 
-    def timed(name, work, ours_cmd, peers, cwd, prepare=None):
-        """peers: [(label, command, tool it needs or None, goal text)]"""
+    def timed(name, work, ours_cmd, peers, cwd, prepare=None, runs=None, warmup=WARMUP):
+        """peers: [(label, command, tool it needs or None, goal text)]. The
+        hyperfine run is repeated REPEATS times; each row keeps every
+        repetition's medians and the load average before it."""
         say(f"\n== {name}")
         present = [p for p in peers if p[2] is None or tools[p[2]]]
         for label, _, tool, _ in peers:
             if tool is not None and not tools[tool]:
                 missing(tool, f"the {label} row")
-        medians = [None] * (1 + len(present))
+        repetitions = []  # (load, [medians])
         if tools["hyperfine"]:
-            medians = hyperfine(name, [ours_cmd] + [p[1] for p in present], cwd, scratch,
-                                prepare)
-        peer_median = dict(zip((p[0] for p in present), medians[1:]))
-        for label, _, _, goal in peers:
-            rows.append((work, medians[0], label, peer_median.get(label), goal))
+            for n in range(REPEATS):
+                load = load_average()
+                medians = hyperfine(f"{name}-{n}", [ours_cmd] + [p[1] for p in present], cwd,
+                                    scratch, prepare, runs, warmup)
+                repetitions.append((load, medians))
+        for i, (label, _, _, goal) in enumerate(peers):
+            j = next((k for k, p in enumerate(present) if p[0] == label), None)
+            pairs = [] if j is None else [(load, m[0], m[1 + j]) for load, m in repetitions]
+            rows.append((work, label, pairs, goal))
 
-    timed("info-large", f"Info, {n_large} camera JPEGs of 1-4 MB", f"{z} *",
-          [("cat", "cat * >/dev/null", None, "<= 1.05")], large)
+    timed("info-large", f"Info, {n_large} camera JPEGs of 1-4 MB, warm", f"{z} *",
+          [("cat", "cat * >/dev/null", None, "<= 0.95")], large)
+    if can_drop_caches():
+        timed("info-large-cold", f"Info, {n_large} camera JPEGs of 1-4 MB, cold", f"{z} *",
+              [("cat", "cat * >/dev/null", None, "<= 0.8")], large, prepare=DROP_CACHES,
+              runs=COLD_RUNS, warmup=0)
+    else:
+        say("\n== info-large-cold: dropping the page cache is not allowed here; skipped")
+        rows.append((f"Info, {n_large} camera JPEGs of 1-4 MB, cold", "cat", None,
+                     "<= 0.8 (not measured: the page cache cannot be dropped here)"))
     timed("info-small", f"Info, {n_small:,} small pictures of five formats", f"{z} *",
-          [("cat", "cat * >/dev/null", None, "<= 0.6"),
-           ("file -b", "file -b *", "file", "<= 0.083 (12x faster)")], small)
+          [("cat", "cat * >/dev/null", None, "<= 0.45"),
+           ("file -b", "file -b *", "file", "<= 0.05 (20x faster)")], small)
+    # The RAW files' sensor data is never read: only their headers and Exif.
+    timed("info-raw-webp", f"Info, {n_raw} camera RAW files of 12-24 MB and {n_webp} WebP",
+          f"{z} *", [("exiftool -fast", "exiftool -fast -q -q *", "exiftool", "-")], rawweb)
     timed("info-jpeg", f"Info, the {n_jpeg:,} small JPEGs", f"{z} *.jpg",
-          [("jhead", "jhead *.jpg", "jhead", "<= 1.3")], small)
+          [("jhead", "jhead *.jpg", "jhead", "<= 1.1")], small)
+    # The peer reads the same two facts, size and date, and skips what it can.
+    timed("info-heic", f"Info, {n_heic} HEIC photos of 1-3 MB", f"{z} *.heic",
+          [("exiftool -fast", "exiftool -fast -q -ImageSize -DateTimeOriginal -ModifyDate *.heic",
+            "exiftool", "<= 0.033 (30x faster)")], heic)
     # sync: the copy's dirty pages are written out before the timed run, not
     # during it, so neither side pays for them.
     fresh_copy = "rm -rf ren && mkdir ren && cp small/*.jpg ren/ && sync"
@@ -387,10 +439,26 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
             say(f"  {4 * n_small} arguments ({names_bytes} bytes) exceed ARG_MAX {arg_max}: "
                 "that line is skipped")
         memory.append((f"Info, large set, {n_large} arguments (mapped pages count)",
-                       peak_rss_kb(f"{z} *", large, scratch), "-"))
+                       peak_rss_kb(f"{z} *", large, scratch), "< 4 MB"))
     anon = peak_anon_kb([str(zarizo)] + sorted(os.listdir(large)), large)
     memory.append((f"Info, large set, anonymous memory only (RssAnon, sampled)", anon,
                    "< 4 MB"))
+
+    # The program's own wildcard over many names: hard links of one small
+    # picture, 10,000 and 100,000 of them (also with --quick: the figure is
+    # about the count).
+    wildcard_rows = []
+    # Links to every small JPEG in turn: a file takes at most 65,000 names.
+    models = sorted(small.glob("*.jpg"))
+    for count in (10_000, 100_000):
+        many = root / f"many{count}"
+        many.mkdir()
+        for i in range(count):
+            os.link(models[i % len(models)], many / f"w{i:06d}.jpg")
+        elapsed = wall_median(f"{z} '*' >/dev/null", many, "true", runs=3)
+        kb = peak_rss_kb(f"{z} '*'", many, scratch) if tools["time"] else None
+        wildcard_rows.append((count, elapsed, kb))
+        shutil.rmtree(many, ignore_errors=True)
 
     calls = []
     if tools["strace"]:
@@ -401,16 +469,26 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
         calls.append((f"Rename, {n_jpeg:,} small JPEGs", per_file, top))
 
     say("\n" + "=" * 72)
-    say(f"Medians of hyperfine --warmup {WARMUP} --runs {RUNS}; ratio = ours / peer "
-        "(below 1: ours is faster).")
-    say("| work | ours | peer | peer's | ratio | goal |")
-    say("|---|---|---|---|---|---|")
-    for work, ours, label, peer, goal in rows:
-        ratio = "n/a"
-        if ours is not None and peer:
-            r = ours / peer
-            ratio = f"{r:.2f}" + (f" ({1 / r:.1f}x faster)" if r < 0.5 else "")
-        say(f"| {work} | {seconds(ours)} | {label} | {seconds(peer)} | {ratio} | {goal} |")
+    say(f"Medians of hyperfine --warmup {WARMUP} --runs {RUNS} (cold: --runs {COLD_RUNS}, "
+        f"no warmup), each run {REPEATS} times; ratio = ours / peer (below 1: ours is "
+        "faster), as the range over the repetitions; load = the 1-minute load average "
+        f"before each repetition ({os.cpu_count()} CPUs).")
+    say("| work | ours | peer | peer's | ratio | goal | load |")
+    say("|---|---|---|---|---|---|---|")
+    for work, label, pairs, goal in rows:
+        if not pairs or any(o is None or not p for _, o, p in pairs):
+            say(f"| {work} | n/a | {label} | n/a | n/a | {goal} | |")
+            continue
+        ours = [o for _, o, _ in pairs]
+        peer = [p for _, _, p in pairs]
+        ratios = [o / p for _, o, p in pairs]
+        span = lambda v, f: f"{f(min(v))}-{f(max(v))}"
+        ratio = span(ratios, lambda r: f"{r:.2f}")
+        if max(ratios) < 0.5:
+            ratio += f" ({1 / max(ratios):.1f}-{1 / min(ratios):.1f}x faster)"
+        loads = " ".join(f"{load:.1f}" for load, _, _ in pairs)
+        say(f"| {work} | {span(ours, seconds)} | {label} | {span(peer, seconds)} | {ratio} | "
+            f"{goal} | {loads} |")
     say("\n| rename under the directory's lock | time | per picture |")
     say("|---|---|---|")
     for what, total, per in lock_rows:
@@ -421,6 +499,18 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small):
         for what, kb, goal in memory:
             figure = "n/a | n/a" if kb is None else f"{kb} | {kb / 1024:.1f}"
             say(f"| {what} | {figure} | {goal} |")
+    if wildcard_rows:
+        say("\n| zarizo '*' (its own expansion) | time (median of 3) | per name | peak KiB | "
+            "goal |")
+        say("|---|---|---|---|---|")
+        base = wildcard_rows[0][1] / wildcard_rows[0][0]
+        for count, elapsed, kb in wildcard_rows:
+            per = elapsed / count
+            goal = "-" if count == wildcard_rows[0][0] else (
+                f"<= 7 MB; per name within 10% of {wildcard_rows[0][0]:,} "
+                f"(here {per / base * 100 - 100:+.0f}%)")
+            say(f"| {count:,} names | {elapsed * 1000:.0f} ms | {per * 1e6:.1f} us | "
+                f"{'n/a' if kb is None else kb} | {goal} |")
     for what, per_file, top in calls:
         if per_file is not None:
             say(f"\nsystem calls per file, {what}: {per_file:.1f} ({top})")

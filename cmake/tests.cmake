@@ -62,6 +62,7 @@ set(UNIT_TESTS
   src/core/console_test.cc
   src/core/fault_test.cc
   src/core/file_entry_test.cc
+  src/core/report_test.cc
   src/core/sjis_text_test.cc
   src/core/template_directives_test.cc
   src/core/usage_test.cc
@@ -73,16 +74,25 @@ set(UNIT_TESTS
   src/driver/progress_line_test.cc
   src/driver/tree_walk_test.cc
   src/formats/bmp_test.cc
+  src/formats/cr3_test.cc
   src/formats/exif_test.cc
   src/formats/gif_test.cc
+  src/formats/heif_test.cc
   src/formats/ifd_test.cc
+  src/formats/iso_box_test.cc
   src/formats/jpeg_test.cc
+  src/formats/jxl_test.cc
   src/formats/mag_test.cc
+  src/formats/marker_scan_test.cc
   src/formats/mng_test.cc
+  src/formats/other_jpeg_test.cc
+  src/formats/orf_rw2_test.cc
   src/formats/pict_opcodes_test.cc
   src/formats/pict_pcx_test.cc
   src/formats/png_test.cc
+  src/formats/raf_test.cc
   src/formats/tiff_test.cc
+  src/formats/webp_test.cc
   src/formats/xcf_test.cc
   src/html/html_page_test.cc
   src/platform/paths_test.cc
@@ -114,6 +124,7 @@ gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
 set(E2E_TESTS
   tests/concurrent_runs_test.cc
+  tests/diziv_formats_test.cc
   tests/diziv_test.cc
   tests/faults_test.cc
   tests/hostile_files_test.cc
@@ -124,10 +135,12 @@ set(E2E_TESTS
   tests/verdicts_test.cc
   tests/windows_test.cc
   tests/zarizo_gif_bmp_test.cc
+  tests/zarizo_heif_avif_test.cc
   tests/zarizo_jpeg_tiff_exif_test.cc
   tests/zarizo_mng_pict_pcx_test.cc
   tests/zarizo_terminal_test.cc
   tests/zarizo_test.cc
+  tests/zarizo_webp_jxl_raw_test.cc
   tests/zuveve_test.cc
 )
 add_executable(e2e_tests ${E2E_TESTS})

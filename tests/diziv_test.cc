@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -72,17 +73,17 @@ TEST_F(Diziv, RenamesByTheDefaultTemplateAndCreatesTheCounterFile) {
   dir_.write("notes.txt", "not a picture");
   ProgramResult r = diziv({"a.b.png", "notes.txt", "c.d.png"});
   EXPECT_EQ(r.exit_code, 0);
-  // Without a counter file the base name runs to the last ".", with one to
-  // the first.
-  EXPECT_EQ(r.out, "[a.b.png]->[20020305-a.b-img640x480.png] [c.d.png]->[20020305-c-img3x2.png] ");
+  // With a counter file or without, the base name runs to the last ".".
+  EXPECT_EQ(r.out,
+            "[a.b.png]->[20020305-a.b-img640x480.png] [c.d.png]->[20020305-c.d-img3x2.png] ");
   EXPECT_EQ(r.err, "\n\n");
   EXPECT_EQ(dir_.list(),
-            (std::vector<std::string>{"20020305-a.b-img640x480.png", "20020305-c-img3x2.png",
+            (std::vector<std::string>{"20020305-a.b-img640x480.png", "20020305-c.d-img3x2.png",
                                       "diziv.CNT", "notes.txt"}));
   EXPECT_EQ(dir_.read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n");
 
   // Template-made names are left alone and not counted.
-  r = diziv({"20020305-a.b-img640x480.png", "20020305-c-img3x2.png"});
+  r = diziv({"20020305-a.b-img640x480.png", "20020305-c.d-img3x2.png"});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(dir_.read("diziv.CNT"), "\"%D-%b-img%x.%e\"\t\"-\"\t000002\t\r\n");
@@ -218,6 +219,126 @@ TEST_F(Diziv, RestoreGivesTheOldNamesBack) {
   EXPECT_EQ(dir_.list(), (std::vector<std::string>{"20020305-IMG_2-img640x480.png", "IMG_1.png",
                                                    "IMG_2.png", "diziv.CNT", "plain.png"}));
   EXPECT_EQ(dir_.read("IMG_2.png"), "came back meanwhile");
+}
+
+// Rename, then restore, gives every name back byte for byte; the counter
+// file made by the first rename is there for the others. (The matcher's
+// tests hold the names with the template's own separator.)
+TEST_F(Diziv, RenameThenRestoreGivesEveryNameBack) {
+  // None shares the default template's "-": those count as renamed already.
+  std::vector<std::string> names = {
+      "a_b.png",  "my.trip.2019.png", ".png",      "a b (1).PNG",
+      "100%.png", "50%off%b.png",     "x.bad.png", "[x]{y}~@.png",
+  };
+  // Names that the system's code page, its rules or the 260-byte paths of
+  // the A functions on Windows may not hold.
+  if (!platform::testing::is_windows()) {
+    names.push_back(std::string(200, 'n') + ".png");
+    names.push_back("photo");                 // no ".": renamed to a name ending in "."
+    names.push_back("\x95\x5c\x8e\xa6.png");  // Shift-JIS
+    names.push_back("caf\xc3\xa9.png");       // UTF-8
+  }
+  for (const std::string& name : names) picture(name);
+  picture("wide.png", 40000, 30000);
+  names.push_back("wide.png");
+  std::vector<std::string> args = {"--"};
+  args.insert(args.end(), names.begin(), names.end());
+  ProgramResult r = diziv(args);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+
+  std::vector<std::string> renamed = dir_.list();
+  std::erase(renamed, "diziv.CNT");
+  ASSERT_EQ(renamed.size(), names.size());
+  for (const std::string& name : names)
+    EXPECT_EQ(std::count(renamed.begin(), renamed.end(), name), 0) << name;
+  args = {"-r", "--"};
+  args.insert(args.end(), renamed.begin(), renamed.end());
+  r = diziv(args);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  names.push_back("diziv.CNT");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(dir_.list(), names);
+}
+
+// A dry run says, one line per file on standard output, what the run would
+// do, counting as it would, and changes nothing: no rename, counter file,
+// undo file, clean-up of a killed run's leftovers or lock.
+TEST_F(Diziv, DryRunSaysWhatItWouldDoAndChangesNothing) {
+  const std::string counter = "// mine\r\n\"P%n.%e\"\t000007\r\n";
+  const std::string leftover = "diziv.CNT.tmp" + std::to_string(INT_MAX);
+  dir_.write("diziv.CNT", counter);
+  dir_.write(leftover, "\"P%n.%e\"\t000003\r\n");
+  picture("a.png");
+  picture("b.png");
+  picture("P000002.png");
+  dir_.write("P000009.png", "taken");
+  dir_.write("notes.txt", "not a picture");
+  std::string png = tiny_png(3, 2);
+  dir_.write("broken.png", png.substr(0, png.size() - 12));  // no IEND
+  picture("c.png");
+  const std::vector<std::string> before = dir_.list();
+
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-n", "-u"}, std::vector<std::string>{"-n", "-V"}}) {
+    std::vector<std::string> args = options;
+    for (const char* name : {"a.png", "P000002.png", "notes.txt", "b.png", "broken.png", "c.png"})
+      args.push_back(name);
+    ProgramResult r = diziv(args, "y\n");
+    EXPECT_EQ(r.exit_code, 0);
+    const std::string plan =
+        "[a.png]->[P000008.png]\n"
+        "[P000002.png] its name fits the template [P%n.%e]\n"
+        "[notes.txt] it is not a picture\n"
+        "[b.png] the new name [P000009.png] exists\n"
+        "[broken.png]->[P000010.bad.png] it is damaged and gets \".bad\"\n"
+        "[c.png]->[P000011.png]\n";
+    // -V shows the template and asks once, never for each file.
+    if (options[1] == "-V")
+      EXPECT_EQ(r.out, "Format: [P%n.%e] " + plan);
+    else
+      EXPECT_EQ(r.out, plan);
+    EXPECT_EQ(r.err, options[1] == "-V" ? "use this FORMAT ?: Yes/[No]:y\n" : "");
+    EXPECT_EQ(dir_.list(), before);
+    EXPECT_EQ(dir_.read("diziv.CNT"), counter);
+    EXPECT_FALSE(dir_.exists(WINDOWS_LOCK_FILE));
+  }
+  // A "no" to the template ends the run with 1.
+  ProgramResult r = diziv({"-n", "-v", "a.png"}, "n\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "Format: [P%n.%e] ");
+}
+
+// The plan counts the names it gives as taken and those it takes away as
+// free; reserved names are said.
+TEST_F(Diziv, DryRunPlansNamesOneAfterAnother) {
+  picture("p.png");
+  picture("q.png");
+  ProgramResult r = diziv({"-n", "-f", "same", "p.png", "q.png"});
+  EXPECT_EQ(r.out,
+            "[p.png]->[same.png]\n"
+            "[q.png] the new name [same.png] exists\n");
+
+  // Restore: xa.png frees its name for xxa.png; b.png stands in the way of xb.png.
+  picture("xa.png");
+  picture("xxa.png");
+  picture("xb.png");
+  picture("b.png");
+  r = diziv({"-n", "-r", "-f", "x%b", "xa.png", "xxa.png", "xb.png", "b.png"});
+  EXPECT_EQ(r.out,
+            "[xa.png]->[a.png]\n"
+            "[xxa.png]->[xa.png]\n"
+            "[xb.png] the new name [b.png] exists\n"
+            "[b.png] its name fits no template\n");
+  EXPECT_EQ(r.err, "");
+
+  // A name the program keeps for its own files.
+  picture("x.CNT");
+  r = diziv({"-n", "-f", "diziv", "x.CNT"});
+  EXPECT_EQ(r.out,
+            "[x.CNT] the new name [diziv.CNT] is a name the program keeps for its own files\n");
+  EXPECT_EQ(dir_.list(), (std::vector<std::string>{"b.png", "p.png", "q.png", "x.CNT", "xa.png",
+                                                   "xb.png", "xxa.png"}));
 }
 
 TEST_F(Diziv, RestoreTriesTheFTemplateAlsoWithoutACounterFile) {

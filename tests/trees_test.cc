@@ -179,6 +179,62 @@ TEST(Trees, FilesFromAListAsTheyStand) {
   EXPECT_EQ(r.err, "");
 }
 
+// Every path under `dir`, sorted.
+std::vector<std::string> whole_tree(const ScratchDir& dir) {
+  std::vector<std::string> paths;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+    paths.push_back(std::filesystem::relative(e.path(), dir.path()).generic_string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// A dry run over a tree or a list says what each job would do, by paths
+// with --recursive, and changes nothing.
+TEST(Trees, DryRunsChangeNothing) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  dir.write("sub/P000001_b.png", tiny_png(2, 2));
+  dir.write("sub/c.png", tiny_png(3, 3));
+  dir.write("sub/notes.txt", "hello");
+  const std::vector<std::string> before = whole_tree(dir);
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::string list;  // standard input
+    std::string out;
+  };
+  const Case cases[] = {
+      {"diziv",
+       {"-n", "-u", "-f", "P%n_%b", "--recursive", "."},
+       "",
+       "[a.png]->[P000001_a.png]\n"
+       "[sub/P000001_b.png]->[sub/P000001_P000001_b.png]\n"
+       "[sub/c.png]->[sub/P000002_c.png]\n"
+       "[sub/notes.txt] it is not a picture\n"},
+      {"diziv",
+       {"-n", "-r", "-f", "P%n_%b", "--recursive", "sub"},
+       "",
+       "[sub/P000001_b.png]->[sub/b.png]\n"
+       "[sub/c.png] its name fits no template\n"
+       "[sub/notes.txt] it is not a picture\n"},
+      {"diziv",
+       {"-n", "-f", "P%n_%b", "--files-from", "-"},
+       "a.png\nsub/c.png\n",
+       "[a.png]->[P000001_a.png]\n[c.png]->[P000001_c.png]\n"},
+      {"zuveve",
+       {"-n", "--recursive", "."},
+       "",
+       "zuveve.html not written (a dry run); pictures it would list: 3\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = run_program_as(c.program, c.args, dir.path(), c.list);
+    EXPECT_EQ(r.exit_code, 0) << c.args[1];
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+    EXPECT_EQ(r.err, "") << c.args[1];
+    EXPECT_EQ(whole_tree(dir), before) << c.args[1];
+  }
+}
+
 TEST(Trees, ListsThatCannotBeRead) {
   ScratchDir dir;
   dir.write("a.png", tiny_png(1, 1));

@@ -47,6 +47,29 @@ TEST(Zuveve, WritesOneLinePerPictureWithSeparators) {
                                          img("c.png", "c.png", 120, 80) + TAIL);
 }
 
+// With -n no page is written, an old one stays as it was, and the
+// pictures it would list are counted; Info prints as without it.
+TEST(Zuveve, DryRunWritesNoPage) {
+  ScratchDir dir;
+  dir.write("a.gif", read_sample("sample.gif"));
+  dir.write("notes.txt", "not a picture");
+  dir.write("c.png", tiny_png(120, 80));
+  const std::string old_page = HEAD + img("older.png", "older.png", 1, 1) + TAIL;
+  dir.write("zuveve.html", old_page);
+  ProgramResult r = run_program_as("zuveve", {"-n", "a.gif", "notes.txt", "c.png"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "zuveve.html not written (a dry run); pictures it would list: 2\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(dir.read("zuveve.html"), old_page);
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.gif", "c.png", "notes.txt", "zuveve.html"}));
+
+  ProgramResult info = run_program_as("zarizo", {"-n", "c.png", "notes.txt"}, dir.path());
+  ProgramResult plain = run_program_as("zarizo", {"c.png", "notes.txt"}, dir.path());
+  EXPECT_EQ(info.out, png_line("c.png", 120, 80) + plain.out.substr(plain.out.find('\n') + 1));
+  EXPECT_EQ(info.out, plain.out);
+  EXPECT_EQ(info.exit_code, 0);
+}
+
 TEST(Zuveve, EscapesNamesAndKeepsNoLeftovers) {
   struct Case {
     std::string name, src, alt;

@@ -74,55 +74,70 @@ size_t shown_length(std::string_view text, size_t pos, platform::Encoding encodi
 
 }  // namespace
 
-std::string escape_controls(std::string_view bytes, platform::Encoding encoding) {
-  std::string out;
-  out.reserve(bytes.size());
+void append_escaped(std::string_view bytes, platform::Encoding encoding, std::string* out) {
   for (size_t pos = 0; pos < bytes.size();) {
     if (size_t n = shown_length(bytes, pos, encoding); n > 0) {
-      out.append(bytes, pos, n);
+      out->append(bytes, pos, n);
       pos += n;
       continue;
     }
     unsigned char c = static_cast<unsigned char>(bytes[pos]);
     if (c == '\n') {
-      out += "\\n";
+      *out += "\\n";
     } else if (c == '\r') {
-      out += "\\r";
+      *out += "\\r";
     } else {
       // A C1 character is escaped byte by byte, like an invalid byte.
       size_t n =
           encoding == platform::Encoding::Utf8 ? std::max<size_t>(1, utf8_length(bytes, pos)) : 1;
-      for (size_t i = 0; i < n; ++i) append_hex(&out, static_cast<unsigned char>(bytes[pos + i]));
+      for (size_t i = 0; i < n; ++i) append_hex(out, static_cast<unsigned char>(bytes[pos + i]));
       pos += n;
       continue;
     }
     ++pos;
   }
+}
+
+std::string escape_controls(std::string_view bytes, platform::Encoding encoding) {
+  std::string out;
+  out.reserve(bytes.size());
+  append_escaped(bytes, encoding, &out);
   return out;
+}
+
+Console::Console(std::FILE* out, std::FILE* err, StreamStyle out_style, StreamStyle err_style)
+    : out_(out), err_(err), out_style_(out_style), err_style_(err_style) {
+  out_style_.joined = !platform::converts_kinds(out);
+  err_style_.joined = !platform::converts_kinds(err);
 }
 
 size_t Console::write(std::FILE* stream, const StreamStyle& style, const Report& report) {
   size_t written = 0;
+  // Each piece as the stream shows it: own text converted to UTF-8 for a
+  // UTF-8 stream, bytes escaped on a terminal. Escaped and converted first;
+  // a Windows console then shows the characters whatever its code page.
+  line_.clear();
   for (size_t i = 0; i < report.piece_count(); ++i) {
     ReportPiece p = report.piece(i);
-    std::string converted;
-    std::string_view data = p.data;
-    bool ascii = std::all_of(data.begin(), data.end(),
+    size_t begin = style.joined ? line_.size() : 0;
+    if (!style.joined) line_.clear();
+    bool ascii = std::all_of(p.data.begin(), p.data.end(),
                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (p.kind == PieceKind::Text && style.encoding == platform::Encoding::Utf8 && !ascii) {
-      converted = sjis_to_utf8(data);
-      data = converted;
+      append_sjis_as_utf8(p.data, &line_);
     } else if (p.kind == PieceKind::Bytes && style.escape_controls) {
-      converted = escape_controls(data, style.encoding);
-      data = converted;
+      append_escaped(p.data, style.encoding, &line_);
+    } else {
+      line_.append(p.data);
     }
-    // Escaped and converted first; a Windows console then shows the
-    // characters whatever its code page.
-    platform::write_text(
-        stream, p.kind == PieceKind::Text ? platform::TextKind::Own : platform::TextKind::Bytes,
-        data);
-    written += data.size();
+    if (!style.joined) {
+      platform::write_text(
+          stream, p.kind == PieceKind::Text ? platform::TextKind::Own : platform::TextKind::Bytes,
+          std::string_view(line_).substr(begin));
+    }
+    written += line_.size() - begin;
   }
+  if (style.joined) platform::write_text(stream, platform::TextKind::Bytes, line_);
   return written;
 }
 

@@ -20,6 +20,8 @@ struct StreamStyle {
   // On a terminal, control bytes from files and names are shown escaped,
   // so that a crafted name cannot move the cursor or fake a report line.
   bool escape_controls = false;
+  // Set by the console: the stream takes own text and bytes alike.
+  bool joined = false;
 };
 
 // Bytes from a file or a name as a terminal of `encoding` may show them:
@@ -31,11 +33,12 @@ struct StreamStyle {
 // double-byte code pages of Windows keep their high bytes, which the
 // console converts as characters.
 std::string escape_controls(std::string_view bytes, platform::Encoding encoding);
+// The same, appended to `out`.
+void append_escaped(std::string_view bytes, platform::Encoding encoding, std::string* out);
 
 class Console {
  public:
-  Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {})
-      : out_(out), err_(err), out_style_(out_style), err_style_(err_style) {}
+  Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {});
 
   void out(const Report& report) {
     // Standard output on the terminal of the status line shares its row.
@@ -64,8 +67,10 @@ class Console {
   void clear_status();
 
  private:
+  // A report is written as one piece, from `line_`, where the stream takes
+  // its kinds alike (StreamStyle::joined); otherwise piece by piece.
   // Returns the bytes written.
-  static size_t write(std::FILE* stream, const StreamStyle& style, const Report& report);
+  size_t write(std::FILE* stream, const StreamStyle& style, const Report& report);
 
   std::FILE* out_;
   std::FILE* err_;
@@ -73,4 +78,5 @@ class Console {
   StreamStyle err_style_;
   platform::KeySource keys_ = platform::KeySource::StandardInput;
   size_t status_width_ = 0;  // bytes of the status line shown; 0: none
+  std::string line_;         // kept from line to line, so that it is allocated once
 };

@@ -18,6 +18,7 @@ std::string_view fault_id(Fault fault) {
     case Fault::BadValue: return "bad-value";
     case Fault::BadDimensions: return "bad-dimensions";
     case Fault::BadMarker: return "bad-marker";
+    case Fault::LimitExceeded: return "limit-exceeded";
   }
   return "none";
 }

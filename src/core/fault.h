@@ -28,6 +28,8 @@ enum class Fault {
   BadValue,        // a field's value the format does not allow where it stands
   BadDimensions,   // edges or frame that end before they begin
   BadMarker,       // bytes where a marker must stand that are not one
+  // Boxes of the ISO base media format.
+  LimitExceeded,  // nesting, items or extents beyond what the reader follows
 };
 
 // The stable text id of a reason ("truncated", "no-end-marker", ...); "none"

@@ -32,6 +32,7 @@ TEST(Fault, IdsAreStable) {
       {Fault::BadValue, "bad-value"},
       {Fault::BadDimensions, "bad-dimensions"},
       {Fault::BadMarker, "bad-marker"},
+      {Fault::LimitExceeded, "limit-exceeded"},
   };
   std::set<std::string> seen;
   for (const Case& c : cases) {

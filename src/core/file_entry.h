@@ -13,8 +13,10 @@ enum class Format {
   Png = 0x100,
   Mng = 0x200,
   Tiff = 0x300,
+  BigTiff = 0x301,
   Jfif = 0x401,
   Jfxx = 0x402,
+  Jpeg = 0x403,  // a JPEG whose first segment is neither JFIF, JFXX nor Exif
   Exif = 0x600,
   Bmp = 0x700,
   Gif = 0x800,
@@ -22,6 +24,19 @@ enum class Format {
   Pcx = 0xB00,
   Mag = 0xD00,
   Xcf = 0xE00,
+  Heif = 0xF00,   // id "heif"
+  Avif = 0xF01,   // id "avif"
+  Webp = 0x1000,  // id "webp"
+  Jxl = 0x1100,   // id "jxl"
+  Raw = 0x1200,   // id "raw"
+};
+
+// The Exif tag that a picture's date came from.
+enum class DateOrigin {
+  None,
+  Original,   // DateTimeOriginal: when the picture was taken
+  Digitized,  // DateTimeDigitized: when it was stored as digital data
+  Modified,   // DateTime: when the file was last changed
 };
 
 // A reader's judgement of a file: sound ("OK") or damaged ("BAD").
@@ -39,6 +54,7 @@ struct PictureFacts {
   int64_t height = 0;
   bool has_date = false;  // an Exif date text, as the picture holds it
   std::string date;
+  DateOrigin date_origin = DateOrigin::None;
 
   // Gives the verdict BAD and records the fault unless one came before.
   void fail(Fault reason, uint64_t offset) {

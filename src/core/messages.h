@@ -29,6 +29,13 @@ inline constexpr auto NAME_EXISTS_AFTER = sjis_text(" は既に存在してい�
 // directory when a run has waited a second for its lock.
 inline constexpr char ANOTHER_RUN_RENAMING[] = "another run is renaming here; waiting";
 
+// What a dry run (-n) says of a file it leaves alone, after "[<name>] ".
+inline constexpr char DRY_NOT_A_PICTURE[] = "it is not a picture";
+inline constexpr char DRY_FITS_NO_TEMPLATE[] = "its name fits no template";
+inline constexpr char DRY_NAME_EXISTS[] = "exists";
+inline constexpr char DRY_NAME_RESERVED[] = "is a name the program keeps for its own files";
+inline constexpr char DRY_NAME_NOT_PLAIN[] = "is no plain file name";
+
 // The messages that carry a name, as the name's bytes between the texts.
 Report not_a_picture(std::string_view name);
 Report cannot_create(std::string_view name);
@@ -40,5 +47,20 @@ Report name_error(std::string_view name, std::string_view text);
 // "<picture>: not renamed to <new name>, a name the program keeps for its
 // own files\n"
 Report reserved_name(std::string_view picture, std::string_view new_name);
+
+// A dry run's lines, on standard output: "[<old>]->[<new>]\n", with
+// " it is damaged and gets \".bad\"" before the line end for a damaged
+// picture; "[<name>] <why>\n" for a file left alone; "[<name>] the new
+// name [<new>] <why>\n" for a new name it cannot have; "[<name>] its name
+// fits the template [<template>]\n"; "[<directory>] the folder cannot be
+// written; a real run would rename nothing there\n".
+Report dry_rename(std::string_view old_name, std::string_view new_name, bool damaged);
+Report dry_left_alone(std::string_view name, std::string_view why);
+Report dry_new_name(std::string_view name, std::string_view new_name, std::string_view why);
+Report dry_fits(std::string_view name, std::string_view name_template);
+Report dry_unwritable(std::string_view directory);
+// Html's dry run: "<page> not written (a dry run); pictures it would
+// list: <count>\n"
+Report dry_page(std::string_view page, long long count);
 
 }  // namespace messages

@@ -20,6 +20,7 @@ struct Options {
   Verbosity verbosity = Verbosity::Quiet;
   DateSource date_source = DateSource::ExifForNameAndTime;
   bool make_undo = false;
+  bool dry_run = false;            // -n: say what the run would do, change nothing
   std::string name_template;       // the -f template (with ".%e"); empty without -f
   bool template_from_file = true;  // no -f: the counter file gives the template
   std::string program_name;

@@ -25,6 +25,8 @@ inline constexpr ProgramName PROGRAM_NAMES[] = {
      "Renames each picture FILE by a name template, counting in the file {name}.CNT\n"
      "of the picture's directory. With -r, gives template-made names their old\n"
      "names back.\n",
+     "  {name} -n -f %Y%m%d-%3n *.jpg\n"
+     "shows what the rename would do and changes nothing; then\n"
      "  {name} -v -f %Y%m%d-%3n *.jpg\n"
      "renames DSC0001.JPG, taken on 5 March 2002, to 20020305-001.JPG.\n"},
     {"zuveve", Mode::Html,

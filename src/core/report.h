@@ -23,6 +23,8 @@ class Report {
   // The program's own text.
   Report& text(std::string_view s) { return add(PieceKind::Text, s); }
   Report& textf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Integers (%d, %u, %x with a width and zero padding) and strings (%s)
+  // are written here; any other conversion goes through vsnprintf.
   Report& vtextf(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
   // Bytes from a file or a file name, kept as they are.
   Report& bytes(std::string_view s) { return add(PieceKind::Bytes, s); }
@@ -46,6 +48,9 @@ class Report {
     size_t end;
   };
   Report& add(PieceKind kind, std::string_view s);
+  // Makes the bytes appended to data_ from `begin` a piece of `kind`.
+  Report& added(PieceKind kind, size_t begin);
+  Report& vtextf_by_printf(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 
   std::string data_;
   std::vector<End> ends_;  // adjacent pieces of one kind are merged

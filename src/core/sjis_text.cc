@@ -21,23 +21,27 @@ bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 &&
 
 }  // namespace
 
-std::string sjis_to_utf8(std::string_view sjis) {
-  std::string out;
-  out.reserve(sjis.size() * 3 / 2);
+void append_sjis_as_utf8(std::string_view sjis, std::string* out) {
   for (size_t i = 0; i < sjis.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(sjis[i]);
     if (!is_lead(c) || i + 1 == sjis.size()) {
-      out += static_cast<char>(c);
+      *out += static_cast<char>(c);
       continue;
     }
     uint16_t code = static_cast<uint16_t>(c << 8 | static_cast<unsigned char>(sjis[i + 1]));
     auto it = std::lower_bound(std::begin(SJIS_CHARACTERS), std::end(SJIS_CHARACTERS), code,
                                [](const SjisCharacter& e, uint16_t v) { return e.sjis < v; });
     if (it != std::end(SJIS_CHARACTERS) && it->sjis == code)
-      append_utf8(&out, it->code_point);
+      append_utf8(out, it->code_point);
     else
-      out.append(sjis.substr(i, 2));
+      out->append(sjis.substr(i, 2));
     ++i;
   }
+}
+
+std::string sjis_to_utf8(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size() * 3 / 2);
+  append_sjis_as_utf8(sjis, &out);
   return out;
 }

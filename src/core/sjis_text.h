@@ -173,3 +173,5 @@ consteval SjisText<(Capacity != 0 ? Capacity : N)> sjis_text(const char (&utf8)[
 // The program's own Shift-JIS text as UTF-8. A double-byte character that
 // is not in the table keeps its bytes.
 std::string sjis_to_utf8(std::string_view sjis);
+// The same, appended to `out`.
+void append_sjis_as_utf8(std::string_view sjis, std::string* out);

@@ -34,9 +34,34 @@ struct ExtensionGroup {
   std::string_view words[3];  // unused places are empty
 };
 inline constexpr ExtensionGroup EXTENSION_GROUPS[] = {
-    {{"png"}},        {{"mng"}}, {{"tiff", "tif"}},        {{"jpg", "jpeg", "jpe"}},
-    {{"bmp"}},        {{"gif"}}, {{"pict", "pct", "pic"}}, {{"pcx"}},
-    {{"mag", "mki"}}, {{"xcf"}},
+    {{"png"}},
+    {{"mng"}},
+    {{"tiff", "tif"}},
+    {{"jpg", "jpeg", "jpe"}},
+    {{"bmp"}},
+    {{"gif"}},
+    {{"pict", "pct", "pic"}},
+    {{"pcx"}},
+    {{"mag", "mki"}},
+    {{"xcf"}},
+    // Newer picture and camera RAW formats, each a group of its own.
+    {{"heic"}},
+    {{"heif"}},
+    {{"hif"}},
+    {{"avif"}},
+    {{"webp"}},
+    {{"jxl"}},
+    {{"cr2"}},
+    {{"cr3"}},
+    {{"nef"}},
+    {{"nrw"}},
+    {{"arw"}},
+    {{"dng"}},
+    {{"pef"}},
+    {{"orf"}},
+    {{"rw2"}},
+    {{"raf"}},
+    {{"srw"}},
 };
 
 // The property of the picture's time that a directive shows.
@@ -112,8 +137,8 @@ inline constexpr Directive DIRECTIVES[] = {
      .gives = Gives::BaseName,
      .accepts = Accepts::BaseName,
      .help = "old base name",
-     .manual = "the old base name: the name up to its first dot when the directory has a\n"
-               "counter file, up to its last dot when not"},
+     .manual = "the old base name: the name up to its last dot (all of it when it has\n"
+               "none)"},
     {.letter = 'e',
      .gives = Gives::Extension,
      .accepts = Accepts::Extension,

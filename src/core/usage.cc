@@ -23,6 +23,7 @@ const char OPTIONS[] =
     "  -r           Rename (when the name picks no job); under diziv: Restore\n"
     "  -o           Restore: give template-made names their old names back\n"
     "  -h           Html: write the index page (when the name picks no job)\n"
+    "  -n           a dry run: print what the run would do, change nothing\n"
     "  -f TEMPLATE  rename by TEMPLATE; \".%e\" is added unless it ends so\n"
     "  -v           rename: show the template and ask before starting\n"
     "  -V           rename: as -v, and ask before each rename\n"
@@ -81,7 +82,7 @@ std::string usage_text(std::string_view program_name) {
   const ProgramName* program = find_program_name(program_name);
   if (program == nullptr) program = &PROGRAM_NAMES[0];
   std::string text =
-      "usage: " + name + " [-i|-r|-o|-h] [-v|-V] [-u] [-D|-D1|-D2] [-f TEMPLATE] FILE...\n";
+      "usage: " + name + " [-i|-r|-o|-h] [-n] [-v|-V] [-u] [-D[1|2]] [-f TEMPLATE] FILE...\n";
   text += "       " + name + " --help | --version\n";
   text += with_name(program->job, name);
   text += "\n";

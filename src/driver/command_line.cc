@@ -1,5 +1,7 @@
 #include "driver/command_line.h"
 
+#include <algorithm>
+
 #include "core/messages.h"
 #include "core/program_names.h"
 #include "platform/platform.h"
@@ -51,6 +53,9 @@ constexpr OptionRow OPTIONS[] = {
      [](CommandLine& line, std::string_view) { line.options.verbosity = Verbosity::ConfirmEach; }},
     {'u', "", OptionValue::None, false,
      [](CommandLine& line, std::string_view) { line.options.make_undo = true; }},
+    // -n alone: "-nothing" is no dry run but an option error.
+    {'n', "", OptionValue::None, true,
+     [](CommandLine& line, std::string_view) { line.options.dry_run = true; }},
     // -D, -D1, -D2; any other level is -D.
     {'D', "", OptionValue::Tail, false,
      [](CommandLine& line, std::string_view level) {
@@ -173,13 +178,30 @@ CommandLine read_command_line(const ArgumentList& args, std::string_view program
 }
 
 FileNames::FileNames(const std::vector<std::string_view>& words, platform::Encoding encoding) {
-  names_.reserve(words.size());
+  // Each wildcard's names in one block (each ended by a zero byte); the
+  // list of names counted before it is made, so that it is made once.
+  size_t count = 0;
+  for (std::string_view word : words) {
+    if (word.find_first_of("*?") == std::string_view::npos) {
+      ++count;
+      continue;
+    }
+    std::string& block = matched_.emplace_back();
+    platform::expand_wildcard(std::string(word), encoding, &block);
+    count += static_cast<size_t>(std::count(block.begin(), block.end(), '\0'));
+  }
+  names_.reserve(count);
+  auto block = matched_.begin();
   for (std::string_view word : words) {
     if (word.find_first_of("*?") == std::string_view::npos) {
       names_.push_back(word);
       continue;
     }
-    for (std::string& name : platform::expand_wildcard(std::string(word), encoding))
-      names_.push_back(matched_.emplace_back(std::move(name)));
+    std::string_view names = *block++;
+    for (size_t at = 0; at < names.size();) {
+      size_t end = names.find('\0', at);
+      names_.push_back(names.substr(at, end - at));
+      at = end + 1;
+    }
   }
 }

@@ -99,7 +99,8 @@ class FileNames {
   const std::vector<std::string_view>& names() const { return names_; }
 
  private:
-  std::deque<std::string> matched_;  // the names that wildcards matched; a
-                                     // deque never moves them
+  // The names that each wildcard matched, in one block each (a deque never
+  // moves them).
+  std::deque<std::string> matched_;
   std::vector<std::string_view> names_;
 };

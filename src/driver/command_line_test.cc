@@ -72,6 +72,11 @@ TEST(CommandLine, SettingOptions) {
   EXPECT_EQ(Read("diziv", {"-V", "-v"}).line.options.verbosity, Verbosity::ConfirmTemplate);
   EXPECT_TRUE(Read("diziv", {"-u"}).line.options.make_undo);
   EXPECT_FALSE(Read("diziv", {}).line.options.make_undo);
+  // -n stands alone: a longer word is an unknown option, not a dry run.
+  EXPECT_TRUE(Read("diziv", {"-n", "-r"}).line.options.dry_run);
+  EXPECT_FALSE(Read("diziv", {}).line.options.dry_run);
+  EXPECT_EQ(Read("diziv", {"-nothing"}).line.outcome, Outcome::Error);
+  EXPECT_EQ(Read("diziv", {"-nothing"}).line.message, UNKNOWN);
 
   EXPECT_EQ(Read("diziv", {"-fx", "abc"}).line.options.name_template, "abc.%e");
   EXPECT_FALSE(Read("diziv", {"-f", "abc"}).line.options.template_from_file);

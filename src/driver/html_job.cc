@@ -6,7 +6,8 @@ HtmlJob::HtmlJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
       page_(options.page_file_name, options.program_name),
-      show_paths_(options.recursive) {
+      show_paths_(options.recursive),
+      dry_run_(options.dry_run) {
   std::unique_ptr<platform::Directory> start;
   if (show_paths_ && platform::open_directory("", &start).ok()) start_ = std::move(start);
 }
@@ -20,6 +21,10 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
   usable_counter(*dir, counter_, console_);
   TemplateMatch match = dir->counter(counter_).fits(entry_.name, TemplateChoice{});
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
+  if (dry_run_) {
+    ++listed_;
+    return true;
+  }
   platform::Result r =
       show_paths_ && start_
           ? page_.add(start_, entry_, path_reference(word, platform::path_syntax()))
@@ -34,6 +39,10 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
 }
 
 int HtmlJob::finish() {
+  if (dry_run_) {
+    console_.out(messages::dry_page(page_.file_name(), listed_));
+    return 0;
+  }
   if (stopped_) {
     page_.abandon();
     return 3;

@@ -1,6 +1,7 @@
 // Html mode: one line for each picture on the page, which goes to the first
 // picture's directory (with --recursive: the start directory, the pictures
-// named by their paths from it) and is put in place at the end.
+// named by their paths from it) and is put in place at the end. A dry run
+// (-n) writes none and says how many pictures it would list.
 #pragma once
 
 #include "driver/job.h"
@@ -20,6 +21,8 @@ class HtmlJob final : public Job {
   std::shared_ptr<platform::Directory> start_;
   bool show_paths_;
   bool stopped_ = false;  // the page could not be written
+  bool dry_run_;          // -n: no page is written, its pictures are counted
+  long long listed_ = 0;
   FileEntry entry_;
   platform::ReadBuffer buffer_;
 };

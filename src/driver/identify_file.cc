@@ -57,7 +57,7 @@ bool identify_open_file(FileEntry& entry, const std::string& name, platform::Inp
     // everything found the first time is dropped.
     if (pass++ > 0 && report != nullptr) report->clear();
     start_entry();
-    found = identify_data(entry, Input(data, size), report, facts);
+    found = identify_data(entry, Input(data, size, file.windows()), report, facts);
   });
   return found;
 }

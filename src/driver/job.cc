@@ -27,11 +27,15 @@ std::unique_ptr<Job> start_job(const Options& options, Console& console, int* ex
 
 bool read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
                   platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
-                  Console& console, PictureFacts* facts) {
+                  Console& console, PictureFacts* facts, bool* no_picture) {
   platform::Result open_error;
+  if (no_picture != nullptr) *no_picture = false;
   if (fill_file_entry(entry, dir.files(), name, nullptr, buffer, &open_error, facts, links))
     return true;
-  if (open_error.ok()) return false;  // read, but no picture
+  if (open_error.ok()) {  // read, but no picture
+    if (no_picture != nullptr) *no_picture = true;
+    return false;
+  }
   if (platform::Result gone = dir.files().usable(); !gone.ok()) {
     console.err(messages::name_error(dir.shown_name(), gone.text));
   } else if (said_for_word(open_error)) {
@@ -55,10 +59,19 @@ CounterFile* usable_counter(PictureDirectory& dir, const CounterSettings& settin
   return nullptr;
 }
 
+PlannedNames& planned_names(std::map<platform::DirectoryId, PlannedNames>& plans,
+                            PictureDirectory& dir, Console& console) {
+  auto [at, added] = plans.try_emplace(dir.id());
+  if (added && !dir.files().may_change_entries().ok())
+    console.out(messages::dry_unwritable(dir.shown_name()));
+  return at->second;
+}
+
 CounterSettings counter_settings(const Options& options) {
   CounterSettings settings;
   settings.file_name = options.counter_file_name;
   if (!options.template_from_file) settings.name_template = options.name_template;
   settings.max_template_length = MAX_TEMPLATE_LENGTH;
+  settings.read_only = options.dry_run;
   return settings;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/options.h"
 #include "driver/picture_directory.h"
 #include "platform/input_file.h"
+#include "rename/planned_names.h"
 
 class Job {
  public:
@@ -38,10 +40,11 @@ std::unique_ptr<Job> start_job(const Options& options, Console& console, int* ex
 // a name that is not a regular file (a directory, a FIFO, a socket, a
 // device), a link that `links` refuses and a file replaced while it was
 // opened are said as `word` with the reason; missing files are passed over
-// as no pictures.
+// as no pictures. `no_picture`, when not null, tells a file that was read
+// and is no picture.
 bool read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
                   platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
-                  Console& console, PictureFacts* facts = nullptr);
+                  Console& console, PictureFacts* facts = nullptr, bool* no_picture = nullptr);
 
 // Whether a word that could not be read is said on standard error as
 // "<word>: <reason>" in every mode: a name refused (no regular file, a
@@ -56,6 +59,12 @@ inline bool said_for_word(const platform::Result& r) {
 // directory as "<counter file>: <reason>"; its pictures are passed over.
 CounterFile* usable_counter(PictureDirectory& dir, const CounterSettings& settings,
                             Console& console);
+
+// A dry run's names of `dir`, made the first time the plan gives a name
+// there; then a folder that the run could not change is said once, as
+// "[<directory>] the folder cannot be written; ...".
+PlannedNames& planned_names(std::map<platform::DirectoryId, PlannedNames>& plans,
+                            PictureDirectory& dir, Console& console);
 
 // The counter file that the options name.
 CounterSettings counter_settings(const Options& options);

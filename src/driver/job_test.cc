@@ -91,6 +91,34 @@ TEST_F(JobTest, RenamePlansEachNameFromTheCounterFile) {
   EXPECT_EQ(dir->read("P000006.png"), "taken");
 }
 
+// A dry run makes no file-changing call and takes no lock, in a folder that
+// could not be written as well; it says so once, before its first plan there.
+TEST_F(JobTest, DryRunChangesNothing) {
+  auto dir = std::make_shared<MemoryDirectory>();
+  dir->write("a.png", png(2, 2));
+  dir->write("b.png", png(3, 3));
+  dir->write("P000009.png", png(1, 1));
+  dir->write("diziv.CNT", "\"P%n.%e\"\t000004\r\n");
+  dir->deny_entry_changes(EACCES);
+  options_.dry_run = true;
+  options_.make_undo = true;
+  Output o;
+  RenameJob job(options_, o.console);
+  ASSERT_EQ(job.start(dir, platform::Result::done()), 0);
+  PictureDirectory here("photos", dir);
+  for (const char* name : {"P000009.png", "a.png", "b.png"})
+    EXPECT_TRUE(job.picture(&here, name, name)) << name;
+  EXPECT_EQ(job.finish(), 0);
+  EXPECT_EQ(o.out_text(),
+            "[P000009.png] its name fits the template [P%n.%e]\n"
+            "[photos] the folder cannot be written; a real run would rename nothing there\n"
+            "[a.png]->[P000005.png]\n[b.png]->[P000006.png]\n");
+  EXPECT_EQ(o.err_text(), "");
+  EXPECT_EQ(dir->changes(), 0);
+  EXPECT_FALSE(dir->locked());
+  EXPECT_EQ(dir->names(), (std::vector<std::string>{"P000009.png", "a.png", "b.png", "diziv.CNT"}));
+}
+
 TEST_F(JobTest, RenameRecordsEachRenameInTheUndoFileFirst) {
   auto start = std::make_shared<MemoryDirectory>(platform::DirectoryId{1, 1});
   auto sub = std::make_shared<MemoryDirectory>(platform::DirectoryId{1, 2});

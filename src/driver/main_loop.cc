@@ -1,5 +1,6 @@
 #include "driver/main_loop.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -18,6 +19,9 @@
 #include "platform/platform.h"
 
 namespace {
+
+// How many words ahead of the one worked files are opened.
+constexpr size_t PREFETCH_AHEAD = 4;
 
 void print_banner(const Options& options, Console& console) {
   Report banner;
@@ -96,15 +100,29 @@ int run_program(ArgumentList args) {
     console.flush();
     return list_code != 0 ? list_code : exit_code;
   }
-  const uint64_t total = files.names().size();
-  uint64_t done = 0;
-  for (std::string_view word : files.names()) {
+  const std::vector<std::string_view>& words = files.names();
+  auto split = [&](std::string_view word, std::string* dir, std::string* file) {
+    platform::split_path(word, platform::path_syntax(), options.name_encoding, dir, file);
+  };
+  size_t prefetched = 0;  // the words before this one were prefetched or worked
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::string_view word = words[i];
     std::string dir, file;
-    platform::split_path(word, platform::path_syntax(), options.name_encoding, &dir, &file);
-    progress.update(++done, total, dir);
+    split(word, &dir, &file);
+    progress.update(i + 1, words.size(), dir);
     // A file that needs more memory than there is fails alone.
     try {
-      if (!job->picture(walk.enter(dir), file, std::string(word))) break;
+      PictureDirectory* at = walk.enter(dir);
+      // The files up to PREFETCH_AHEAD words on, of the same directory, are
+      // opened now, so that a cold disk reads them while this one is worked.
+      prefetched = std::max(prefetched, i + 1);
+      for (; at != nullptr && prefetched <= i + PREFETCH_AHEAD && prefetched < words.size();
+           ++prefetched) {
+        std::string ahead_dir, ahead_file;
+        split(words[prefetched], &ahead_dir, &ahead_file);
+        if (ahead_dir == dir) at->files().prefetch(ahead_file);
+      }
+      if (!job->picture(at, file, std::string(word))) break;
     } catch (const std::bad_alloc&) {
       console.err(messages::name_error(word, platform::error_text(ENOMEM)));
     }

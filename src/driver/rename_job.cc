@@ -4,6 +4,7 @@
 #include "rename/number_lock.h"
 #include "rename/picture_date.h"
 #include "rename/rename.h"
+#include "rename/reserved_names.h"
 #include "rename/template_expand.h"
 
 namespace {
@@ -24,6 +25,7 @@ RenameJob::RenameJob(const Options& options, Console& console)
       ask_each_(options.verbosity == Verbosity::ConfirmEach),
       date_source_(options.date_source),
       make_undo_(options.make_undo),
+      dry_run_(options.dry_run),
       name_encoding_(options.name_encoding),
       show_paths_(options.recursive) {}
 
@@ -37,7 +39,7 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
     confirmed_template_ = counter_.name_template.value_or(DEFAULT_TEMPLATE);
   }
   if (confirm_ && !confirm_template(confirmed_template_, console_)) return 1;
-  if (make_undo_) {
+  if (make_undo_ && !dry_run_) {
     // Without its record no picture is renamed: with -f %n the undo file
     // is the only place that keeps the old names.
     platform::Result r = start_dir
@@ -55,9 +57,13 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
 bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   PictureFacts facts;
   if (dir != nullptr && unlockable_.count(dir->id()) != 0) return true;
-  if (dir == nullptr ||
-      !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_, &facts))
+  bool no_picture = false;
+  if (dir == nullptr || !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_,
+                                      console_, &facts, &no_picture)) {
+    if (dry_run_ && no_picture)
+      console_.out(messages::dry_left_alone(shown(*dir, name), messages::DRY_NOT_A_PICTURE));
     return true;
+  }
   use_picture_date(entry_, facts, date_source_);
   CounterFile* usable = usable_counter(*dir, counter_, console_);
   if (usable == nullptr) return true;
@@ -66,8 +72,43 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   choice.rule = MatchRule::SharedSeparatorFits;
   TemplateMatch match = counter.fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
-  if (!match.fits && confirmed_here(*dir, counter)) rename(*dir, counter);
+  if (match.fits) {
+    if (dry_run_) console_.out(messages::dry_fits(shown(*dir, entry_.name), match.fitted_template));
+  } else if (confirmed_here(*dir, counter)) {
+    if (dry_run_)
+      plan(*dir, counter);
+    else
+      rename(*dir, counter);
+  }
   return true;
+}
+
+// As rename() and rename_entry() would go, without a change: the count goes
+// up as there, in memory; a name given or taken away earlier in the plan
+// counts as taken or free.
+void RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
+  int count = counter.next();
+  std::string new_name = new_name_for(entry_, counter.name_template(), count, name_encoding_);
+  PlannedNames& names = planned_names(planned_, dir, console_);
+  const char* why = nullptr;
+  if (is_reserved_name(new_name, own_names_.counter_name, own_names_.page_name,
+                       platform::path_syntax()))
+    why = messages::DRY_NAME_RESERVED;
+  else if (names.exists(dir.files(), new_name))
+    why = messages::DRY_NAME_EXISTS;
+  else if (!platform::is_plain_file_name(new_name))
+    why = messages::DRY_NAME_NOT_PLAIN;
+  if (why != nullptr) {
+    console_.out(messages::dry_new_name(shown(dir, entry_.name), shown(dir, new_name), why));
+    return;
+  }
+  names.move(entry_.name, new_name);
+  console_.out(messages::dry_rename(shown(dir, entry_.name), shown(dir, new_name),
+                                    entry_.status == Verdict::Bad));
+}
+
+std::string RenameJob::shown(const PictureDirectory& dir, const std::string& name) const {
+  return show_paths_ ? dir.prefix() + name : name;
 }
 
 int RenameJob::finish() {

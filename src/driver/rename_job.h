@@ -3,12 +3,14 @@
 // count of its counter file, recorded in the undo file (-u) first.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "driver/job.h"
 #include "platform/platform.h"
+#include "rename/planned_names.h"
 #include "rename/rename.h"
 #include "rename/undo_file.h"
 
@@ -28,6 +30,10 @@ class RenameJob final : public Job {
  private:
   bool confirmed_here(PictureDirectory& dir, const CounterFile& counter);
   void rename(PictureDirectory& dir, CounterFile& counter);
+  // A dry run's rename: counts, and says what the rename would do.
+  void plan(PictureDirectory& dir, CounterFile& counter);
+  // A name of `dir` as lines show it: with --recursive, its path from here.
+  std::string shown(const PictureDirectory& dir, const std::string& name) const;
 
   Console& console_;
   CounterSettings counter_;
@@ -36,6 +42,8 @@ class RenameJob final : public Job {
   bool ask_each_;           // -V: each rename is asked for
   DateSource date_source_;  // -D
   bool make_undo_;          // -u
+  bool dry_run_;            // -n: nothing is locked, counted on disk or renamed
+  std::map<platform::DirectoryId, PlannedNames> planned_;  // the dry run's names
   platform::Encoding name_encoding_;
   bool show_paths_;  // --recursive: pairs name files by their paths
   std::string confirmed_template_;

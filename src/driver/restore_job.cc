@@ -1,28 +1,63 @@
 #include "driver/restore_job.h"
 
+#include "core/messages.h"
 #include "rename/rename.h"
+#include "rename/reserved_names.h"
 
 RestoreJob::RestoreJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
       own_names_{options.counter_file_name, options.page_file_name},
-      show_paths_(options.recursive) {
+      show_paths_(options.recursive),
+      dry_run_(options.dry_run) {
   if (counter_.name_template) f_template_ = *counter_.name_template;
 }
 
 bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
-  if (dir == nullptr ||
-      !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_))
+  bool no_picture = false;
+  if (dir == nullptr || !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_,
+                                      console_, nullptr, &no_picture)) {
+    if (dry_run_ && no_picture)
+      console_.out(messages::dry_left_alone(shown(*dir, name), messages::DRY_NOT_A_PICTURE));
     return true;
+  }
   // The -f template, then the last one of the counter file.
   TemplateChoice choice;
   choice.first = f_template_;
   choice.last_only = true;
+  choice.rule = MatchRule::Whole;
   CounterFile* counter = usable_counter(*dir, counter_, console_);
   if (counter == nullptr) return true;
   TemplateMatch match = counter->fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
-  if (match.fits)
-    restore_entry(dir->files(), entry_, own_names_, console_, show_paths_ ? dir->prefix() : "");
+  if (!dry_run_) {
+    if (match.fits)
+      restore_entry(dir->files(), entry_, own_names_, console_, show_paths_ ? dir->prefix() : "");
+    return true;
+  }
+  if (!match.fits) {
+    console_.out(
+        messages::dry_left_alone(shown(*dir, entry_.name), messages::DRY_FITS_NO_TEMPLATE));
+    return true;
+  }
+  // As restore_entry would go, without a change.
+  std::string target = restore_name(entry_);
+  PlannedNames& names = planned_names(planned_, *dir, console_);
+  const char* why = nullptr;
+  if (is_reserved_name(target, own_names_.counter_name, own_names_.page_name,
+                       platform::path_syntax()))
+    why = messages::DRY_NAME_RESERVED;
+  else if (names.exists(dir->files(), target))
+    why = messages::DRY_NAME_EXISTS;
+  if (why != nullptr) {
+    console_.out(messages::dry_new_name(shown(*dir, entry_.name), shown(*dir, target), why));
+  } else {
+    names.move(entry_.name, target);
+    console_.out(messages::dry_rename(shown(*dir, entry_.name), shown(*dir, target), false));
+  }
   return true;
+}
+
+std::string RestoreJob::shown(const PictureDirectory& dir, const std::string& name) const {
+  return show_paths_ ? dir.prefix() + name : name;
 }

@@ -2,7 +2,10 @@
 // the base name embedded in it and its extension back.
 #pragma once
 
+#include <map>
+
 #include "driver/job.h"
+#include "rename/planned_names.h"
 #include "rename/rename.h"
 
 class RestoreJob final : public Job {
@@ -12,12 +15,16 @@ class RestoreJob final : public Job {
   int finish() override { return 0; }
 
  private:
+  // A name of `dir` as lines show it: with --recursive, its path from here.
+  std::string shown(const PictureDirectory& dir, const std::string& name) const;
+
   Console& console_;
   CounterSettings counter_;
   OwnNames own_names_;
-  std::string f_template_;
-  bool show_paths_;  // --recursive: pairs name files by their paths  // the -f template, tried
-                     // first; empty: none
+  std::string f_template_;  // the -f template, tried first; empty: none
+  bool show_paths_;         // --recursive: names are shown by their paths
+  bool dry_run_;            // -n: says what it would do, renames nothing
+  std::map<platform::DirectoryId, PlannedNames> planned_;  // the dry run's names
   FileEntry entry_;
   platform::ReadBuffer buffer_;
 };

@@ -39,3 +39,14 @@ bool ByteReaderState::get_u32_at(uint64_t position, uint32_t* value) const {
   *value = get_u32(b);
   return true;
 }
+
+bool ByteReaderState::get_u64_at(uint64_t position, uint64_t* value) const {
+  unsigned char b[8];
+  Input v = view_from(position);
+  if (!v.read_exact(b, 8)) {
+    *value = 0;
+    return false;
+  }
+  *value = get_u64(b);
+  return true;
+}

@@ -32,11 +32,16 @@ struct ByteReaderState {
   // Values of bytes already copied out of the area.
   uint32_t get_u16(const unsigned char* p) const { return big_endian() ? be16(p) : le16(p); }
   uint32_t get_u32(const unsigned char* p) const { return big_endian() ? be32(p) : le32(p); }
+  uint64_t get_u64(const unsigned char* p) const {
+    uint64_t high = get_u32(big_endian() ? p : p + 4), low = get_u32(big_endian() ? p + 4 : p);
+    return (high << 32) | low;
+  }
 
   // Values at a position of the area. False, with the value 0, when the
   // bytes are not all inside it.
   bool get_u16_at(uint64_t position, uint32_t* value) const;
   bool get_u32_at(uint64_t position, uint32_t* value) const;
+  bool get_u64_at(uint64_t position, uint64_t* value) const;
 
   // The bytes of the area from a position to its end (empty when the
   // position lies outside it).

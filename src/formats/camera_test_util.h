@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,4 +79,28 @@ inline std::string jpeg_frame(unsigned code, uint32_t width, uint32_t height) {
 // A scan: its header, then the entropy-coded bytes as given.
 inline std::string jpeg_scan(const std::string& data) {
   return jpeg_segment(0xDA, std::string("\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00", 10)) + data;
+}
+
+using Fill = std::function<void(TiffBuilder&)>;
+
+// The TIFF structure of an Exif block: IFD0 at 8 and, when `exif` adds
+// entries, an Exif IFD right after IFD0 with a pointer to it.
+inline std::string exif_tiff(bool big, const Fill& ifd0, const Fill& exif) {
+  TiffBuilder sub(big);
+  if (exif) exif(sub);
+  TiffBuilder first(big);
+  ifd0(first);
+  if (exif) first.add_long(0x8769, 0);  // placeholder of the same size
+  uint32_t exif_at = 8 + static_cast<uint32_t>(first.directory(8).size());
+  TiffBuilder top(big);
+  ifd0(top);
+  if (exif) top.add_long(0x8769, exif_at);
+  std::string out = top.mark() + top.u16(42) + top.u32(8) + top.directory(8);
+  if (exif) out += sub.directory(exif_at);
+  return out;
+}
+
+// An Exif APP1 segment around a TIFF structure.
+inline std::string app1(const std::string& tiff) {
+  return jpeg_segment(0xE1, std::string("Exif\0\0", 6) + tiff);
 }

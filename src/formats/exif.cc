@@ -55,6 +55,52 @@ void report_version(const ProbeContext& ctx, const IfdRecord& exif, const ByteRe
 
 }  // namespace
 
+bool read_exif_block(ProbeContext& ctx, Input block, uint64_t block_at) {
+  ByteReaderState state;
+  state.buffer = block;
+  state.buffer_base = 0;
+  unsigned char tiff[TIFF_HEADER_SIZE];
+  Input header = block;
+  bool whole = header.read_exact(tiff, sizeof tiff);
+  if (!whole || !state.set_order_from_mark(tiff) || state.get_u16(tiff + 2) != TIFF_MAGIC) {
+    ctx.facts.fail(whole ? Fault::BadHeader : Fault::Truncated, block_at);
+    return false;
+  }
+
+  IfdRecord ifd0, exif;
+  load_directory(state, ifd0, state.get_u32(tiff + 4));
+  uint32_t exif_position = tag_u32(ifd0, state, TiffTag::ExifIfd);
+  if (exif_position != 0) load_directory(state, exif, exif_position);
+
+  report_version(ctx, exif, state);
+  // The date: when it was taken, else digitised, else last changed.
+  take_exif_date(ctx, ifd0, exif, state);
+  if (ctx.reporting()) report_text_tags(ctx, ifd0, state);
+  return true;
+}
+
+bool take_exif_block_date(ProbeContext& ctx, Input block) {
+  // The facts get the date only: the block's faults and report belong to
+  // no line.
+  PictureFacts scratch;
+  ProbeContext quiet{ctx.in, ctx.name, scratch, nullptr};
+  read_exif_block(quiet, block, 0);
+  if (!scratch.has_date) return false;
+  ctx.facts.has_date = true;
+  ctx.facts.date = scratch.date;
+  ctx.facts.date_origin = scratch.date_origin;
+  return true;
+}
+
+bool take_exif_segment_date(ProbeContext& ctx, Input payload) {
+  unsigned char identifier[5];
+  Input head = payload;
+  if (!head.read_exact(identifier, sizeof identifier) || std::memcmp(identifier, "Exif", 5) != 0) {
+    return false;
+  }
+  return take_exif_block_date(ctx, payload.slice(TIFF_HEADER_OFFSET, payload.size()));
+}
+
 bool probe_exif(ProbeContext& ctx) {
   Input& in = ctx.in;
   unsigned char head[6];
@@ -66,49 +112,37 @@ bool probe_exif(ProbeContext& ctx) {
     return false;
   }
 
-  PictureFacts& e = ctx.facts;
-  e.format = Format::Exif;
+  ctx.facts.format = Format::Exif;
   ctx.report_name();
   ctx.report("Exif(JPEG):\t");
-
   // The segment's payload, as far as the length and the file go.
   Input payload = in.slice(6, length >= 2 ? length - 2 : 0);
-  ByteReaderState state;
-  state.buffer = payload.slice(TIFF_HEADER_OFFSET, payload.size());
-  state.buffer_base = 0;
-  unsigned char tiff[TIFF_HEADER_SIZE];
-  Input header = state.buffer;
-  // The TIFF header's offset in the file: after SOI, the APP1 marker and
-  // length, and the identifier.
-  constexpr uint64_t TIFF_HEADER_AT = 2 + 4 + TIFF_HEADER_OFFSET;
-  bool whole = header.read_exact(tiff, sizeof tiff);
-  if (!whole || !state.set_order_from_mark(tiff) || state.get_u16(tiff + 2) != TIFF_MAGIC) {
-    e.fail(whole ? Fault::BadHeader : Fault::Truncated, TIFF_HEADER_AT);
-    ctx.report("BAD\n");
-    return true;
-  }
-
-  IfdRecord ifd0, exif;
-  load_directory(state, ifd0, state.get_u32(tiff + 4));
-  uint32_t exif_position = tag_u32(ifd0, state, TiffTag::ExifIfd);
-  if (exif_position != 0) load_directory(state, exif, exif_position);
-
-  report_version(ctx, exif, state);
-
-  // The date: when it was taken, else digitised, else last changed.
-  std::string date;
-  bool have_date = ifd_text(exif, state, TiffTag::DateTimeOriginal, &date, false) ||
-                   ifd_text(exif, state, TiffTag::DateTimeDigitized, &date, false) ||
-                   ifd_text(ifd0, state, TiffTag::DateTime, &date, false);
-  take_exif_date(ctx, have_date ? &date : nullptr);
-
-  if (ctx.reporting()) {
-    report_text_tags(ctx, ifd0, state);
-  }
+  if (!report_exif_segment(ctx, payload, 6)) return true;
 
   MarkerWalkResult walk =
       walk_after_first_segment(ctx, MarkerWalkSettings{false, false}, JPEG_APP1, length);
   if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE.c_str());
   ctx.report_verdict();
   return true;
+}
+
+bool report_exif_segment(ProbeContext& ctx, Input payload, uint64_t payload_at) {
+  if (!read_exif_block(ctx, payload.slice(TIFF_HEADER_OFFSET, payload.size()),
+                       payload_at + TIFF_HEADER_OFFSET)) {
+    ctx.report("BAD\n");
+    return false;
+  }
+  return true;
+}
+
+ExifTiff read_exif_tiff(ProbeContext& ctx, Input tiff_block) {
+  ByteReaderState state;
+  unsigned char tiff[TIFF_HEADER_SIZE];
+  Input header = tiff_block;
+  if (!header.read_exact(tiff, sizeof tiff)) return ExifTiff::Truncated;
+  if (!state.set_order_from_mark(tiff) || state.get_u16(tiff + 2) != TIFF_MAGIC) {
+    return ExifTiff::BadHeader;
+  }
+  read_exif_block(ctx, tiff_block, 0);
+  return ExifTiff::Read;
 }

@@ -5,8 +5,17 @@
 
 #include <string>
 
+#include "formats/byte_order.h"
+#include "formats/ifd.h"
 #include "formats/probe.h"
 
 // Records and reports "ExifDate: <date>\t". `date` is null when the picture
 // has none; a date that starts with a blank is no date.
-void take_exif_date(ProbeContext& ctx, const std::string* date);
+void take_exif_date(ProbeContext& ctx, const std::string* date,
+                    DateOrigin origin = DateOrigin::None);
+
+// The date of a TIFF structure: when it was taken, else digitised (both of
+// the Exif directory), else last changed (the first directory), taken as
+// above.
+void take_exif_date(ProbeContext& ctx, const IfdRecord& ifd0, const IfdRecord& exif,
+                    const ByteReaderState& state);

@@ -14,29 +14,6 @@ const std::string BASELINE =
     "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
     "\x8a\xee\x96\x7b\x82\x63\x82\x62\x82\x73\x95\xfb\x8e\xae\x20";
 
-using Fill = std::function<void(TiffBuilder&)>;
-
-// The TIFF structure of an Exif segment: IFD0 at 8 and, when `exif` adds
-// entries, an Exif IFD right after IFD0 with a pointer to it.
-std::string exif_tiff(bool big, const Fill& ifd0, const Fill& exif) {
-  TiffBuilder sub(big);
-  if (exif) exif(sub);
-  TiffBuilder first(big);
-  ifd0(first);
-  if (exif) first.add_long(0x8769, 0);  // placeholder of the same size
-  uint32_t exif_at = 8 + static_cast<uint32_t>(first.directory(8).size());
-  TiffBuilder top(big);
-  ifd0(top);
-  if (exif) top.add_long(0x8769, exif_at);
-  std::string out = top.mark() + top.u16(42) + top.u32(8) + top.directory(8);
-  if (exif) out += sub.directory(exif_at);
-  return out;
-}
-
-std::string app1(const std::string& tiff) {
-  return jpeg_segment(0xE1, std::string("Exif\0\0", 6) + tiff);
-}
-
 const std::string PICTURE = jpeg_segment(0xDB, std::string(65, '\x01')) +
                             jpeg_frame(0xC0, 640, 480) + jpeg_scan("\x11\xFF\x00\x22") +
                             JPEG_EOI_BYTES;

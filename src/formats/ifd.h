@@ -6,6 +6,10 @@
 // that fits in 4 bytes lies in the entry's value field; a larger one lies
 // at the position that the value field holds.
 //
+// BigTIFF directories have the same parts wider: an 8-byte entry count,
+// entries of 20 bytes (tag, type, 8-byte count, 8-byte value field) and an
+// 8-byte next position; a value that fits in 8 bytes lies in the entry.
+//
 // Positions are positions in the area of the ByteReaderState (the whole
 // file for TIFF, the TIFF structure inside the APP1 segment for Exif).
 // Nothing here reads outside that area: values whose bytes lie outside it
@@ -22,11 +26,13 @@
 #include "formats/tiff_tags.h"
 
 struct IfdRecord {
-  uint32_t offset = 0;  // position of the directory (its count field)
-  int32_t count = 0;    // number of entries as the directory states it
+  uint64_t offset = 0;  // position of the directory (its count field)
+  int32_t count = 0;    // number of entries that are looked at (BigTIFF: at most 65535)
+  uint64_t stated = 0;  // number of entries as the directory states it
   Input data;           // the directory block: byte k stands for position offset + k
-  uint64_t size = 0;    // 6 + 12 n + the out-of-line values' total
-  uint32_t next = 0;    // position of the next directory, 0 at the end
+  uint64_t size = 0;    // 6 + 12 n (BigTIFF 16 + 20 n) + the out-of-line values' total
+  uint64_t next = 0;    // position of the next directory, 0 at the end
+  bool big = false;     // the BigTIFF layout
 };
 
 // Unit size of a field type in bytes; 0 for a number that is not a type.
@@ -37,18 +43,26 @@ unsigned ifd_type_unit(FieldType type);
 bool ifd_value_out_of_line(FieldType type, uint32_t count);
 
 // Loads the directory at `position` of the state's area into `record`; the
-// entry count is read as an unsigned 16-bit number. The entries that the area does not hold whole
-// are never looked at.
-void load_ifd(const ByteReaderState& state, IfdRecord& record, uint32_t position);
+// entry count is read as an unsigned 16-bit number (BigTIFF, `big`: an
+// unsigned 64-bit one, and only the first 65535 entries, one for each tag
+// there can be, are looked at). The entries that the area does not hold
+// whole are never looked at.
+void load_ifd(const ByteReaderState& state, IfdRecord& record, uint64_t position, bool big = false);
+
+// The size of a directory's entry count field and of one entry.
+inline uint64_t ifd_count_size(bool big) { return big ? 8 : 2; }
+inline uint64_t ifd_entry_size(bool big) { return big ? 20 : 12; }
 
 // Looks a tag up. Returns the entry's position in the block (2 + 12 i for
-// entry i, never 0), or 0 when no entry has that tag. Each result place
+// entry i, BigTIFF 8 + 20 i, never 0), or 0 when no entry has that tag. Each result place
 // that is given is written; the value position only for the named types.
+// A BigTIFF count beyond 32 bits is given as 2^32-1.
 size_t find_ifd_entry(const IfdRecord& record, const ByteReaderState& state, TiffTag tag,
                       FieldType* type, uint32_t* count, uint64_t* value_position);
 
 // A numeric tag: SHORT unsigned, SSHORT signed, LONG and SLONG as 32 bits,
-// any other type 0. False when the tag is absent (value 0, count 0).
+// LONG8, SLONG8 and IFD8 cut to their low 32 bits, any other type 0. False when the tag is absent
+// (value 0, count 0).
 bool ifd_number(const IfdRecord& record, const ByteReaderState& state, TiffTag tag, int32_t* value,
                 uint32_t* count = nullptr);
 
@@ -62,6 +76,12 @@ bool ifd_value_bytes(const IfdRecord& record, const ByteReaderState& state, Tiff
 // outside the area.
 bool ifd_text(const IfdRecord& record, const ByteReaderState& state, TiffTag tag, std::string* text,
               bool ascii_only = true);
+
+// The `index`-th value of a tag that holds positions or sizes: SHORT, LONG,
+// IFD, LONG8 or IFD8. False when the tag is absent, of another type, has
+// fewer values or the value lies outside the area.
+bool ifd_unsigned_at(const IfdRecord& record, const ByteReaderState& state, TiffTag tag,
+                     uint32_t index, uint64_t* value);
 
 // Reports the six text tags of a first directory that both TIFF and Exif
 // show (Make, Model, Artist, Copyright, ImageDescription, DocumentName),

@@ -2,15 +2,34 @@
 // picture data goes through it; nothing reads past the end it was given.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "formats/marker_scan.h"
+
+// A file too large to be held whole is offered in windows: a long forward
+// search (Input::find_marker) tells it where it has got to, so that the
+// window there is brought in, the next one asked for and those behind let
+// go. Any byte may still be read at any time; one that was let go is
+// brought in again.
+class InputWindows {
+ public:
+  // Called with a position inside the file's bytes; returns how many bytes
+  // from there are in the same window (at least one).
+  virtual size_t reach(const unsigned char* at) = 0;
+
+ protected:
+  ~InputWindows() = default;
+};
+
 class Input {
  public:
   Input() = default;
-  Input(const unsigned char* data, size_t size) : data_(data), size_(size) {}
+  Input(const unsigned char* data, size_t size, InputWindows* windows = nullptr)
+      : data_(data), size_(size), windows_(windows) {}
 
   size_t size() const { return size_; }
   size_t tell() const { return pos_; }
@@ -18,13 +37,13 @@ class Input {
   bool at_end() const { return pos_ >= size_; }
 
   // The same bytes, read again from the start.
-  Input rewound() const { return Input(data_, size_); }
+  Input rewound() const { return Input(data_, size_, windows_); }
 
   // A view of `length` bytes from `offset` (cut at the end of this input).
   Input slice(size_t offset, size_t length) const {
     if (offset > size_) offset = size_;
     if (length > size_ - offset) length = size_ - offset;
-    return Input(data_ + offset, length);
+    return Input(data_ + offset, length, windows_);
   }
 
   // Next byte, or -1 at the end.
@@ -72,7 +91,7 @@ class Input {
 
   // Moves to the next occurrence of `byte` at or after the position and
   // returns true; without one moves to the end and returns false. Runs at
-  // memchr speed, for scanning entropy-coded data.
+  // memchr speed.
   bool find(unsigned char byte) {
     if (pos_ >= size_) return false;
     const void* hit = std::memchr(data_ + pos_, byte, size_ - pos_);
@@ -82,6 +101,27 @@ class Input {
     }
     pos_ = static_cast<size_t>(static_cast<const unsigned char*>(hit) - data_);
     return true;
+  }
+
+  // Moves to the next 0xFF that is not followed by 0x00 (a stuffed byte of
+  // entropy-coded JPEG data), or that is the last byte, and returns true;
+  // without one moves to the end and returns false. Goes window by window
+  // through a file offered in windows.
+  bool find_marker() {
+    while (pos_ < size_) {
+      size_t n = remaining();
+      if (windows_ != nullptr) n = std::min(n, windows_->reach(data_ + pos_));
+      // One byte more than the window where there is one, for the byte
+      // after a 0xFF at its end.
+      size_t look = n < remaining() ? n + 1 : n;
+      size_t at = ::find_marker(data_ + pos_, look);
+      if (at < n) {
+        pos_ += at;
+        return true;
+      }
+      pos_ += n;
+    }
+    return false;
   }
 
   // Fixed-order integers. Missing bytes read as 0 and the result is false.
@@ -111,6 +151,7 @@ class Input {
   const unsigned char* data_ = nullptr;
   size_t size_ = 0;
   size_t pos_ = 0;
+  InputWindows* windows_ = nullptr;
 };
 
 // Integers from bytes already copied out of a file, in a fixed order.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "formats/exif.h"
+
 namespace {
 
 // The coding process of each start-of-frame marker.
@@ -71,13 +73,13 @@ void report_comment(ProbeContext& ctx, Input payload, bool escape) {
 
 enum class ScanEnd { Marker, Eoi, EndOfFile };
 
-// Entropy-coded data after SOS: runs to the next 0xFF at memory speed and
-// looks at the byte after it. Stuffed zeros and restart markers belong to
-// the scan; any other marker ends it (for a segment marker, its length is
-// read too).
+// Entropy-coded data after SOS: runs past the stuffed zeros to the next
+// other 0xFF (Input::find_marker) and looks at the byte after it. Restart
+// markers belong to the scan; any other marker ends it (for a segment
+// marker, its length is read too).
 ScanEnd scan_entropy_data(Input& in, MarkerWalkResult& result, uint32_t* marker, uint32_t* length,
                           uint64_t* marker_at) {
-  while (in.find(0xFF)) {
+  while (in.find_marker()) {
     *marker_at = in.tell();
     in.skip(1);
     int d = in.getc();
@@ -199,6 +201,44 @@ MarkerWalkResult walk_after_first_segment(ProbeContext& ctx, const MarkerWalkSet
   return walk;
 }
 
+MarkerWalkResult walk_after_soi(ProbeContext& ctx, const MarkerWalkSettings& settings) {
+  ctx.in.seek(2);
+  MarkerWalkResult walk = walk_markers(ctx, settings, JPEG_SOI);
+  if (walk.last_marker == JPEG_EOI) {
+    ctx.facts.pass();
+  } else {
+    ctx.facts.fail(walk.fault, walk.fault_offset);
+  }
+  return walk;
+}
+
+bool find_exif_segment(Input whole, Input* payload, uint64_t* payload_at) {
+  Input in = whole.rewound();
+  in.seek(2);
+  // Each pass reads at least four bytes or ends the search.
+  for (;;) {
+    int first = in.getc();
+    int code = in.getc();
+    while (first == 0xFF && code == 0xFF) code = in.getc();  // fill bytes
+    uint32_t length = 0;
+    if (first != 0xFF || code < 0 || !in.read_be16(&length) || length < 2) return false;
+    uint32_t marker = 0xFF00u | static_cast<uint32_t>(code);
+    if (marker == JPEG_SOS || marker == JPEG_EOI) return false;
+    Input data = in.slice(in.tell(), length - 2);
+    if (marker == JPEG_APP1) {
+      unsigned char identifier[5];
+      Input head = data;
+      if (head.read_exact(identifier, sizeof identifier) &&
+          std::memcmp(identifier, "Exif", 5) == 0) {
+        *payload = data;
+        *payload_at = in.tell();
+        return true;
+      }
+    }
+    if (!in.skip(length - 2)) return false;
+  }
+}
+
 bool probe_jpeg(ProbeContext& ctx) {
   Input& in = ctx.in;
   uint32_t soi = 0;
@@ -244,6 +284,12 @@ bool probe_jpeg(ProbeContext& ctx) {
           size[0], size[1]);
     }
   }
+
+  // The date of an Exif block that follows the header; the line does not
+  // show it.
+  Input exif;
+  uint64_t exif_at = 0;
+  if (find_exif_segment(in.rewound(), &exif, &exif_at)) take_exif_segment_date(ctx, exif);
 
   MarkerWalkResult walk =
       walk_after_first_segment(ctx, MarkerWalkSettings{true, true}, JPEG_APP0, length);

@@ -38,6 +38,15 @@ struct MarkerWalkResult {
 MarkerWalkResult walk_after_first_segment(ProbeContext& ctx, const MarkerWalkSettings& settings,
                                           uint32_t first_marker, uint32_t length);
 
+// Walks the marker segments from the one right after SOI to EOI or the end
+// of the file and gives the verdict, as above.
+MarkerWalkResult walk_after_soi(ProbeContext& ctx, const MarkerWalkSettings& settings);
+
+// The first APP1 segment before SOS whose payload begins with "Exif" and a
+// zero byte: its payload and the payload's file offset. The segments are
+// followed by their lengths, bounded by the file; false when there is none.
+bool find_exif_segment(Input whole, Input* payload, uint64_t* payload_at);
+
 // The JFIF and JFXX reader; see probe.h for the contract.
 bool probe_jpeg(ProbeContext& ctx);
 

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "formats/exif.h"
+
 namespace {
 
 const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -109,6 +111,17 @@ bool is_reported_chunk(const unsigned char* type) {
          type_is(type, "tRNS") || type_is(type, "gAMA");
 }
 
+// eXIf: an Exif block's TIFF structure, whose date the facts keep (the
+// line does not show it). Some writers put the APP1 identifier before it.
+void take_exif_chunk_date(ProbeContext& ctx, Input data) {
+  unsigned char identifier[6];
+  Input head = data;
+  if (head.read_exact(identifier, sizeof identifier) && std::memcmp(identifier, "Exif", 5) == 0) {
+    data = data.slice(sizeof identifier, data.size());
+  }
+  take_exif_block_date(ctx, data);
+}
+
 }  // namespace
 
 bool probe_png(ProbeContext& ctx) {
@@ -180,6 +193,7 @@ bool probe_png(ProbeContext& ctx) {
       break;
     }
     Input data = in.slice(in.tell(), length);
+    if (type_is(header + 4, "eXIf") && !e.has_date) take_exif_chunk_date(ctx, data);
     if (ctx.examine_chunks && is_reported_chunk(header + 4)) {
       if (!report_chunk(ctx, header + 4, data, length, colour_type)) {
         e.fail(Fault::BadValue, chunk_at);

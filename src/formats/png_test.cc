@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/probe_test_util.h"
+#include "formats/camera_test_util.h"
 
 namespace {
 
@@ -36,6 +36,34 @@ void expect_fault(const ProbeRun& r, Fault fault, size_t offset, size_t file_siz
   if (fault != Fault::None) {
     EXPECT_EQ(r.entry.fault_offset, offset == AT_END ? file_size : offset);
   }
+}
+
+// An eXIf chunk gives the picture's date, before or after the picture
+// data, with or without the APP1 identifier some writers put first; the
+// line does not show it.
+TEST(Png, ExifChunkGivesTheDate) {
+  std::string tiff = exif_tiff(
+      true, [](TiffBuilder& t) { t.add_ascii(0x0132, "2001:01:01 00:00:00"); },
+      [](TiffBuilder& t) { t.add_ascii(0x9004, "2002:03:05 12:34:56"); });
+  const std::string line = HEAD + "2x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n";
+  for (const std::string& bytes : {
+           SIGNATURE + ihdr(2, 1, 8, 2, 0) + chunk("eXIf", tiff) + IDAT + IEND,
+           SIGNATURE + ihdr(2, 1, 8, 2, 0) + IDAT + chunk("eXIf", tiff) + IEND,
+           SIGNATURE + ihdr(2, 1, 8, 2, 0) + IDAT +
+               chunk("eXIf", std::string("Exif\0\0", 6) + tiff) + chunk("eXIf", "MM") + IEND,
+       }) {
+    ProbeRun r = run_probe(probe_png, bytes);
+    ASSERT_TRUE(r.taken);
+    EXPECT_EQ(r.report, line);
+    EXPECT_TRUE(r.entry.has_date);
+    EXPECT_EQ(r.entry.date, "2002:03:05 12:34:56");
+    EXPECT_EQ(r.entry.date_origin, DateOrigin::Digitized);
+  }
+  // A block that is no TIFF structure gives no date and no fault.
+  ProbeRun r =
+      run_probe(probe_png, SIGNATURE + ihdr(2, 1, 8, 2, 0) + chunk("eXIf", "II*") + IDAT + IEND);
+  EXPECT_EQ(r.report, line);
+  EXPECT_FALSE(r.entry.has_date);
 }
 
 }  // namespace

@@ -3,22 +3,30 @@
 #include <cstdarg>
 
 #include "formats/bmp.h"
+#include "formats/cr3.h"
 #include "formats/exif.h"
 #include "formats/gif.h"
+#include "formats/heif.h"
 #include "formats/jpeg.h"
+#include "formats/jxl.h"
 #include "formats/mag.h"
 #include "formats/mng.h"
+#include "formats/orf_rw2.h"
+#include "formats/other_jpeg.h"
 #include "formats/pict_pcx.h"
 #include "formats/png.h"
+#include "formats/raf.h"
 #include "formats/tiff.h"
+#include "formats/webp.h"
 #include "formats/xcf.h"
 
 namespace {
 
 // The readers in the order in which they are offered a file.
 constexpr ProbeFunction PROBES[] = {
-    probe_png, probe_mng,  probe_tiff, probe_exif, probe_jpeg, probe_bmp,
-    probe_gif, probe_pict, probe_pcx,  probe_mag,  probe_xcf,
+    probe_png,  probe_mng,  probe_tiff, probe_exif, probe_jpeg,    probe_other_jpeg,
+    probe_bmp,  probe_gif,  probe_pict, probe_pcx,  probe_mag,     probe_xcf,
+    probe_heif, probe_webp, probe_jxl,  probe_raf,  probe_orf_rw2, probe_cr3,
 };
 
 }  // namespace

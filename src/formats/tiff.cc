@@ -1,17 +1,21 @@
-// TIFF: the header, the chain of image file directories, and from the first
-// directory the size, bits per pixel, compression, photometric
-// interpretation and six text tags. Missing required tags are marked with
-// "BAD\n" in the report without changing the verdict; the verdict is BAD
-// only when the first directory cannot be read at all.
+// TIFF and BigTIFF: the header, the chain of image file directories, and
+// from the first directory the size, bits per pixel, compression,
+// photometric interpretation and six text tags. Missing required tags are
+// marked with "BAD\n" in the report without changing the verdict; the
+// verdict is BAD only when the first directory cannot be read at all. The
+// date comes from the Exif directory (or the first directory's DateTime)
+// and is not shown. A camera RAW file's size is its full picture's, found
+// among its directories.
 #include "formats/tiff.h"
 
 #include "formats/byte_order.h"
+#include "formats/exif_date.h"
 #include "formats/ifd.h"
 #include "formats/tiff_tags.h"
 
 namespace {
 
-// Directories walked at most; only the first is used.
+// Directories walked at most for the structure; only the first is used.
 constexpr int MAX_DIRECTORIES = 3;
 
 const char* compression_label(int32_t value) {
@@ -73,55 +77,135 @@ int32_t bits_per_pixel(const IfdRecord& ifd, const ByteReaderState& state, int32
   return static_cast<int32_t>(sum);
 }
 
-// Offset of the header field that holds the first directory's position.
-constexpr uint64_t FIRST_DIRECTORY_FIELD = 4;
-
-// Whether the file holds a directory's entry count, its 12-byte entries and
-// the position of the next directory (an empty directory holds no entries);
-// the fault when it does not.
-Fault directory_fault(const IfdRecord& ifd, uint64_t* offset) {
+// Whether the file holds a directory's entry count, its entries and the
+// position of the next directory (an empty directory holds no entries); the
+// fault when it does not. `first_field` is the offset of the header field
+// that holds the first directory's position.
+Fault directory_fault(const IfdRecord& ifd, uint64_t first_field, uint64_t* offset) {
+  const uint64_t head = ifd_count_size(ifd.big), next_size = ifd.big ? 8 : 4;
   if (ifd.data.size() == 0) {
-    *offset = FIRST_DIRECTORY_FIELD;  // the position points past the end
+    *offset = first_field;  // the position points past the end
     return Fault::BadOffset;
   }
-  if (ifd.data.size() < 2) {
+  if (ifd.data.size() < head) {
     *offset = ifd.offset;  // the file ends inside the entry count
     return Fault::Truncated;
   }
-  uint64_t entries = 12 * uint64_t{static_cast<uint32_t>(ifd.count)};
-  if (ifd.data.size() - 2 < entries) {
+  uint64_t room = ifd.data.size() - head;
+  uint64_t stated = ifd.stated < (uint64_t{1} << 40) ? ifd.stated : (uint64_t{1} << 40);
+  uint64_t entries = ifd_entry_size(ifd.big) * stated;
+  if (room < entries) {
     *offset = ifd.offset;  // the count announces more entries than there are
     return Fault::LengthPastEnd;
   }
-  if (ifd.data.size() - 2 < entries + 4) {
-    *offset = ifd.offset + 2 + entries;  // the next directory's position is cut
+  if (room < entries + next_size) {
+    *offset = ifd.offset + head + entries;  // the next directory's position is cut
     return Fault::Truncated;
   }
   return Fault::None;
 }
 
+// The position of the first directory's Exif directory; 0 without one.
+uint64_t exif_directory(const IfdRecord& ifd0, const ByteReaderState& state) {
+  uint64_t position = 0;
+  ifd_unsigned_at(ifd0, state, TiffTag::ExifIfd, 0, &position);
+  return position;
+}
+
+// Whether the file is a camera RAW file: its first directory holds a
+// reduced-resolution picture (the full one lies elsewhere), it names a DNG
+// version, or it carries the CR2 mark after the header.
+bool is_camera_raw(const IfdRecord& ifd0, const ByteReaderState& state, Input whole) {
+  int32_t subfile = 0;
+  if (ifd_number(ifd0, state, TiffTag::NewSubfileType, &subfile) && (subfile & 1) != 0) {
+    return true;
+  }
+  if (find_ifd_entry(ifd0, state, TiffTag::DngVersion, nullptr, nullptr, nullptr) != 0) {
+    return true;
+  }
+  unsigned char mark[11];
+  return !ifd0.big && whole.read_exact(mark, sizeof mark) && mark[8] == 'C' && mark[9] == 'R' &&
+         mark[10] == 2;
+}
+
+// The largest picture among a RAW file's directories: the chain, each
+// one's SubIFDs (two levels deep) and the Exif pixel dimensions. Bounded:
+// at most MAX_VISITS directories are loaded, each once.
+class LargestSize {
+ public:
+  LargestSize(const ByteReaderState& state, bool big) : state_(state), big_(big) {}
+
+  void consider(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0) return;
+    if (width * height > width_ * height_) {
+      width_ = width;
+      height_ = height;
+    }
+  }
+
+  void chain(uint64_t position) {
+    for (int i = 0; i < MAX_CHAIN && position != 0; ++i) {
+      IfdRecord ifd;
+      if (!visit(position, 0, &ifd)) return;
+      position = ifd.next;
+    }
+  }
+
+  int64_t width() const { return width_; }
+  int64_t height() const { return height_; }
+
+ private:
+  static constexpr int MAX_VISITS = 32;
+  static constexpr int MAX_CHAIN = 8;
+  static constexpr uint32_t MAX_CHILDREN = 8;
+  static constexpr int MAX_DEPTH = 2;
+
+  // Loads the directory at `position` unless it was met before; false when
+  // it was, or the budget is spent.
+  bool visit(uint64_t position, int depth, IfdRecord* ifd) {
+    if (visits_ == MAX_VISITS) return false;
+    for (int i = 0; i < visits_; ++i)
+      if (visited_[i] == position) return false;
+    visited_[visits_++] = position;
+    load_ifd(state_, *ifd, position, big_);
+    int32_t width = 0, height = 0;
+    if (ifd_number(*ifd, state_, TiffTag::ImageWidth, &width) &&
+        ifd_number(*ifd, state_, TiffTag::ImageLength, &height)) {
+      consider(width, height);
+    }
+    if (depth < MAX_DEPTH) {
+      uint64_t child = 0;
+      for (uint32_t i = 0; i < MAX_CHILDREN; ++i) {
+        if (!ifd_unsigned_at(*ifd, state_, TiffTag::SubIfds, i, &child)) break;
+        IfdRecord sub;
+        visit(child, depth + 1, &sub);
+      }
+    }
+    return true;
+  }
+
+  const ByteReaderState& state_;
+  bool big_;
+  int64_t width_ = 0, height_ = 0;
+  uint64_t visited_[MAX_VISITS] = {};
+  int visits_ = 0;
+};
+
 }  // namespace
 
-bool probe_tiff(ProbeContext& ctx) {
-  unsigned char header[8];
-  if (!ctx.in.read_exact(header, sizeof header)) return false;
-  ByteReaderState state;
-  if (!state.set_order_from_mark(header)) return false;
-  state.buffer = ctx.in.rewound();
-  state.buffer_base = 0;
-  if (state.get_u16(header + 2) != TIFF_MAGIC) return false;
-
+void read_tiff_structure(ProbeContext& ctx, const ByteReaderState& state,
+                         const TiffStructure& structure) {
   PictureFacts& e = ctx.facts;
-  e.format = Format::Tiff;
+  e.format = structure.format;
   ctx.report_name();
-  ctx.report(state.big_endian() ? "TIFF(BE):\t" : "TIFF(LE):\t");
+  ctx.report("%s", structure.label);
 
   // The directory chain, walked for its structure; it ends at a zero
   // position, at a directory met before, or after the third directory.
   IfdRecord directories[MAX_DIRECTORIES];
-  uint32_t position = state.get_u32(header + FIRST_DIRECTORY_FIELD);
+  uint64_t position = structure.first_directory;
   for (int i = 0; i < MAX_DIRECTORIES; ++i) {
-    load_ifd(state, directories[i], position);
+    load_ifd(state, directories[i], position, structure.big);
     position = directories[i].next;
     if (position == 0) break;
     bool seen = false;
@@ -146,8 +230,31 @@ bool probe_tiff(ProbeContext& ctx) {
   e.width = width;
   e.height = height;
 
+  // The date, kept for renaming; the report line does not show it.
+  IfdRecord exif;
+  if (uint64_t at = exif_directory(ifd, state); at != 0) load_ifd(state, exif, at, structure.big);
+  ProbeContext quiet{ctx.in, ctx.name, e, nullptr};
+  take_exif_date(quiet, ifd, exif, state);
+
+  // A camera RAW file's first directory often holds a preview: its size is
+  // the largest one the file describes.
+  if (is_camera_raw(ifd, state, ctx.in.rewound())) {
+    LargestSize largest(state, structure.big);
+    largest.consider(width, height);
+    largest.chain(structure.first_directory);
+    int32_t pixel_x = 0, pixel_y = 0;
+    if (ifd_number(exif, state, TiffTag::PixelXDimension, &pixel_x) &&
+        ifd_number(exif, state, TiffTag::PixelYDimension, &pixel_y)) {
+      largest.consider(pixel_x, pixel_y);
+    }
+    if (largest.width() > 0) {
+      e.width = largest.width();
+      e.height = largest.height();
+    }
+  }
+
   if (ctx.reporting()) {
-    ctx.report("%dx%dpixels ", width, height);
+    ctx.report("%dx%dpixels ", static_cast<int>(e.width), static_cast<int>(e.height));
     ctx.report("%dbits\t", bits_per_pixel(ifd, state, samples));
     ctx.report("Compression: %s", compression_label(compression));
     ctx.report("%s", photometric_label(photometric));
@@ -155,11 +262,43 @@ bool probe_tiff(ProbeContext& ctx) {
   }
   // Without a readable first directory there is no picture to speak of.
   uint64_t fault_offset = 0;
-  if (Fault fault = directory_fault(ifd, &fault_offset); fault != Fault::None) {
+  if (Fault fault = directory_fault(ifd, structure.first_directory_field, &fault_offset);
+      fault != Fault::None) {
     e.fail(fault, fault_offset);
   } else {
     e.pass();
   }
   ctx.report(e.status == Verdict::Ok ? "\tOK\n" : "\tBAD\n");
+}
+
+bool probe_tiff(ProbeContext& ctx) {
+  unsigned char header[16];
+  if (!ctx.in.read_exact(header, 8)) return false;
+  ByteReaderState state;
+  if (!state.set_order_from_mark(header)) return false;
+  state.buffer = ctx.in.rewound();
+  state.buffer_base = 0;
+  uint32_t magic = state.get_u16(header + 2);
+  if (magic == TIFF_MAGIC) {
+    read_tiff_structure(ctx, state,
+                        {state.big_endian() ? "TIFF(BE):\t" : "TIFF(LE):\t", Format::Tiff, false,
+                         state.get_u32(header + 4), 4});
+    return true;
+  }
+  if (magic != BIGTIFF_MAGIC) return false;
+
+  // BigTIFF: the size of offsets (8), a zero, the first directory's
+  // 8-byte position.
+  const char* label = state.big_endian() ? "BigTIFF(BE):\t" : "BigTIFF(LE):\t";
+  bool whole = ctx.in.read_exact(header + 8, 8);
+  if (!whole || state.get_u16(header + 4) != 8 || state.get_u16(header + 6) != 0) {
+    ctx.facts.format = Format::BigTiff;
+    ctx.report_name();
+    ctx.report("%s", label);
+    ctx.facts.fail(whole ? Fault::BadHeader : Fault::Truncated, whole ? 4 : 0);
+    ctx.report_verdict();
+    return true;
+  }
+  read_tiff_structure(ctx, state, {label, Format::BigTiff, true, state.get_u64(header + 8), 8});
   return true;
 }

@@ -5,8 +5,12 @@
 // reader recognises costs no more than that; the whole is mapped read-only
 // when a reader asks for it (load_whole), so that its pages are the
 // system's cache and not the program's memory, and are entered only as
-// the reader reaches them. The file's status comes from the same open
-// file, so it cannot belong to another.
+// the reader reaches them: a reader of headers touches only their pages,
+// and a search through the whole (Input::find_marker) goes one window at
+// a time, the window it reaches brought in at once, the next one asked
+// for, and those behind it let go, so that a big file holds about one
+// window of memory. The file's status comes from the same open file,
+// so it cannot belong to another.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +18,38 @@
 #include <string>
 #include <type_traits>
 
+#include "formats/input.h"
 #include "platform/platform.h"
 
 namespace platform {
+
+// The windows of a mapped file (see InputWindows).
+class MappedWindows final : public InputWindows {
+ public:
+  // Measured over JPEGs of 1-60 MB: windows of 1 MiB held about 1 MB more
+  // at the peak for no time gained; 128 KiB ones were no leaner.
+  static constexpr size_t WINDOW_SIZE = 256 * 1024;
+
+  void start(const unsigned char* base, size_t size) {
+    base_ = base;
+    size_ = size;
+    current_ = NONE;
+    released_ = 0;
+  }
+  size_t reach(const unsigned char* at) override;
+
+ private:
+  static constexpr size_t NONE = ~size_t{0};
+  // Asks the system for the pages now (`wait`), or to read them ahead.
+  static void bring_in(const unsigned char* at, size_t size, bool wait);
+  // Lets the pages go from the program's memory (they stay cached).
+  static void let_go(const unsigned char* at, size_t size);
+
+  const unsigned char* base_ = nullptr;
+  size_t size_ = 0;
+  size_t current_ = NONE;  // the window last reached
+  size_t released_ = 0;    // bytes from the start that were let go
+};
 
 // The reusable buffer for small files. It grows to the largest small file
 // read and keeps that size.
@@ -62,6 +95,9 @@ class InputFile {
   // system's handle, which the InputFile closes) and reads it, or of a
   // large one its head.
   Result adopt(intptr_t handle, size_t size, ReadBuffer* buffer);
+  // The windows of a mapped file, for Input; null when the bytes are in
+  // memory.
+  InputWindows* windows() { return mapped_size_ != 0 ? &windows_ : nullptr; }
   // Whether the bytes offered are the whole file, not only its head.
   bool whole() const { return whole_; }
   // Makes the whole file available: maps it, or where it cannot be mapped
@@ -93,6 +129,11 @@ class InputFile {
 
  private:
   void read_guarded(void (*call)(void*, const unsigned char*, size_t), void* reader);
+  // The system's side: reads up to `size` bytes at the handle's position,
+  // fewer when the file ends first (it shrank) or cannot be read; closes
+  // the handle.
+  static size_t read_up_to(intptr_t handle, unsigned char* to, size_t size);
+  static void close_handle(intptr_t handle);
 
   const unsigned char* data_ = nullptr;
   size_t size_ = 0;         // bytes offered to readers
@@ -101,6 +142,7 @@ class InputFile {
   size_t mapped_size_ = 0;  // 0 when the bytes are in the buffer
   intptr_t handle_ = -1;    // kept open while mapped
   std::string copy_;        // a large file that cannot be mapped
+  MappedWindows windows_;
 };
 
 }  // namespace platform

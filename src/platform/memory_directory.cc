@@ -237,6 +237,11 @@ bool MemoryDirectory::has_no_write_bits(const std::string& name) {
   return node && !node->writable;
 }
 
+Result MemoryDirectory::may_change_entries() {
+  if (broken_ != 0) return failure(broken_);
+  return entry_changes_error_ != 0 ? failure(entry_changes_error_) : Result::done();
+}
+
 std::vector<std::string> MemoryDirectory::names_with_prefix(const std::string& prefix) {
   std::vector<std::string> found;
   if (broken_ != 0) return found;

@@ -50,6 +50,9 @@ class MemoryDirectory final : public Directory {
   void fail_changes(long call, int error, bool only_that_one = false);
   // How many file-changing calls were made.
   long changes() const { return changes_; }
+  // may_change_entries() says `error` (0: it says yes), as for a folder
+  // that this process may not write; the calls themselves are not refused.
+  void deny_entry_changes(int error) { entry_changes_error_ = error; }
   // The directory's lock as other runs hold it: the next `tries` attempts
   // find it taken; `before_taken` runs each time it is taken (what another
   // run did while it held it); `error` makes it one that cannot be had.
@@ -76,6 +79,7 @@ class MemoryDirectory final : public Directory {
   Result set_modified_time(const std::string& name, std::time_t when) override;
   Result copy_permissions(const std::string& model, const std::string& target) override;
   bool has_no_write_bits(const std::string& name) override;
+  Result may_change_entries() override;
   std::vector<std::string> names_with_prefix(const std::string& prefix) override;
   FileStamp stamp(const std::string& name) override;
   Result try_lock(const std::string& counter_name, bool* taken) override;
@@ -91,6 +95,7 @@ class MemoryDirectory final : public Directory {
   DirectoryId id_;
   std::map<std::string, std::shared_ptr<Node>> entries_;
   int broken_ = 0;
+  int entry_changes_error_ = 0;
   long changes_ = 0;
   long fail_from_ = 0;  // 0: none
   int fail_error_ = 0;

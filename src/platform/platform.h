@@ -144,6 +144,11 @@ class Directory {
   // the file opened is not the one looked up.
   virtual Result open_input(const std::string& name, Links links, InputFile* file,
                             FileStatus* status, ReadBuffer* buffer) = 0;
+  // Opens the regular file `name` ahead of its turn and asks the system to
+  // read it in meanwhile, so that a cold disk works while earlier files are
+  // read; open_input then takes that open file when the name is still the
+  // same file. Nothing where the system has no such request.
+  virtual void prefetch(const std::string& /*name*/) {}
   // Reads the first `limit` bytes of a regular file (all of a shorter one)
   // into `out` (cleared first), never more: what a file planted in the
   // program's place costs is bounded. Fails for anything that is not a
@@ -184,6 +189,10 @@ class Directory {
   // True when no one has write permission on the file (mode bits only, so
   // that it holds for root too).
   virtual bool has_no_write_bits(const std::string& name) = 0;
+  // Whether this process may add, rename and remove entries here, as the
+  // system's access check tells without changing anything (a dry run
+  // asks): the system's reason when not.
+  virtual Result may_change_entries() = 0;
 
   // The names in the directory that begin with `prefix` and are longer.
   virtual std::vector<std::string> names_with_prefix(const std::string& prefix) = 0;
@@ -236,8 +245,9 @@ int read_key();
 // directory that match its file part (wildcard_match; directories and dot
 // files skipped), each with the pattern's directory part in front, sorted
 // by byte order on Linux and in directory order on Windows. No match gives
-// the argument itself.
-std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding);
+// the argument itself. The names are appended to `names`, each ended by a
+// zero byte, so that many thousands of them are one block of memory.
+void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names);
 
 // The path of the running program: the file it was started from where the
 // system can tell, otherwise `argv0`.
@@ -253,6 +263,10 @@ enum class TextKind { Own, Bytes };
 // Shift-JIS, names from the system's code page; anywhere else the bytes go
 // out as they are, with the line ends of the system's text streams.
 void write_text(std::FILE* stream, TextKind kind, std::string_view bytes);
+// Whether write_text treats the kinds differently on `stream` (a console
+// that shows characters); where it does not, the pieces of a line may be
+// joined and written at once.
+bool converts_kinds(std::FILE* stream);
 
 // The encoding in which the system gives file names: UTF-8 or Shift-JIS
 // (any other character set is treated byte by byte as Shift-JIS is).

@@ -124,7 +124,10 @@ class PosixOutputFile final : public OutputFile {
 class PosixDirectory final : public Directory {
  public:
   PosixDirectory(int fd, DirectoryId id) : fd_(fd), id_(id) {}
-  ~PosixDirectory() override { ::close(fd_); }
+  ~PosixDirectory() override {
+    for (const Prefetched& p : prefetched_) ::close(p.fd);
+    ::close(fd_);
+  }
 
   DirectoryId id() const override { return id_; }
 
@@ -151,12 +154,34 @@ class PosixDirectory final : public Directory {
     return ::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0;
   }
 
+  void prefetch(const std::string& name) override {
+    if (prefetched_.size() >= PREFETCH_LIMIT) {
+      ::close(prefetched_.front().fd);
+      prefetched_.erase(prefetched_.begin());
+    }
+    // Opened as a file whose links are refused: it suits either setting. A
+    // name that fails here is passed over; its turn says why.
+    int fd;
+    struct stat sb;
+    if (!open_regular(name, Links::Refuse, &fd, &sb).ok()) return;
+    // A small file whole; of a large one what is read before it is known.
+    off_t ahead = sb.st_size < static_cast<off_t>(InputFile::MAP_THRESHOLD)
+                      ? sb.st_size
+                      : static_cast<off_t>(InputFile::HEAD_SIZE);
+    ::posix_fadvise(fd, 0, ahead, POSIX_FADV_WILLNEED);
+    prefetched_.push_back(Prefetched{name, fd, sb.st_dev, sb.st_ino});
+  }
+
   Result open_input(const std::string& name, Links links, InputFile* file, FileStatus* status,
                     ReadBuffer* buffer) override {
     file->close();
     *status = FileStatus{};
     int fd;
     struct stat sb;
+    if (take_prefetched(name, links, &fd, &sb)) {
+      fill_status(sb, status);
+      return file->adopt(fd, static_cast<size_t>(sb.st_size), buffer);
+    }
     if (Result r = open_regular(name, links, &fd, &sb); !r.ok()) {
       if (is_refused_error(r)) fill_status(sb, status);
       return r;
@@ -286,6 +311,12 @@ class PosixDirectory final : public Directory {
     return ::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && (sb.st_mode & 0222) == 0;
   }
 
+  Result may_change_entries() override {
+    // With the effective ids, as the renames would be made.
+    if (::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) != 0) return last_error();
+    return Result::done();
+  }
+
   std::vector<std::string> names_with_prefix(const std::string& prefix) override {
     std::vector<std::string> names;
     // A listing of its own: a duplicate of the descriptor would share (and
@@ -366,6 +397,25 @@ class PosixDirectory final : public Directory {
     return Result::done();
   }
 
+  // The descriptor that prefetch() opened for `name`, when the name is
+  // still that regular file as `links` looks it up; its status as it is now.
+  bool take_prefetched(const std::string& name, Links links, int* fd, struct stat* sb) {
+    auto p = std::find_if(prefetched_.begin(), prefetched_.end(),
+                          [&](const Prefetched& p) { return p.name == name; });
+    if (p == prefetched_.end()) return false;
+    Prefetched taken = *p;
+    prefetched_.erase(p);
+    bool same =
+        ::fstatat(fd_, name.c_str(), sb, links == Links::Follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(sb->st_mode) && sb->st_dev == taken.dev && sb->st_ino == taken.ino;
+    if (!same) {
+      ::close(taken.fd);
+      return false;
+    }
+    *fd = taken.fd;
+    return true;
+  }
+
   // Creates `name` with `mode` (less the umask), never through a link.
   Result create(const std::string& name, mode_t mode, std::unique_ptr<OutputFile>* file) {
     file->reset();
@@ -386,8 +436,18 @@ class PosixDirectory final : public Directory {
     return errno == ELOOP ? link_not_followed() : last_error();
   }
 
+  // Files opened ahead of their turn (prefetch), oldest first.
+  struct Prefetched {
+    std::string name;
+    int fd;
+    dev_t dev;
+    ino_t ino;
+  };
+  static constexpr size_t PREFETCH_LIMIT = 8;
+
   int fd_;
   DirectoryId id_;
+  std::vector<Prefetched> prefetched_;
 };
 
 }  // namespace
@@ -460,7 +520,7 @@ int read_key() {
   }
 }
 
-std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding) {
+void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names) {
   size_t cut = last_separator(pattern, PathSyntax::Posix, encoding);
   std::string prefix = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
   std::string file_pattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
@@ -472,23 +532,46 @@ std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding en
     split_path(prefix + ".", PathSyntax::Posix, encoding, &dir, &file);
   }
 
-  std::vector<std::string> names;
+  // The matching names in one block, then in order.
+  std::string found;
+  std::vector<uint32_t> order;
   if (DIR* d = ::opendir(dir.c_str())) {
     while (struct dirent* e = ::readdir(d)) {
-      std::string entry = e->d_name;
-      if (entry.empty() || entry[0] == '.') continue;
+      const char* entry = e->d_name;
+      if (entry[0] == '\0' || entry[0] == '.') continue;
       if (!wildcard_match(file_pattern, entry)) continue;
-      struct stat sb;
-      std::string path = dir + "/" + entry;
-      if (::stat(path.c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) continue;
-      names.push_back(entry);
+      // The entry's type as the directory gives it; only a link, or a file
+      // system that does not say, costs a look at the entry itself.
+      bool directory = e->d_type == DT_DIR;
+      if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+        struct stat sb;
+        if (::fstatat(::dirfd(d), entry, &sb, 0) != 0) continue;
+        directory = S_ISDIR(sb.st_mode);
+      }
+      if (directory) continue;
+      found.append(entry);
+      found += '\0';
     }
     ::closedir(d);
   }
-  if (names.empty()) return {pattern};
-  std::sort(names.begin(), names.end());
-  for (auto& n : names) n = prefix + n;
-  return names;
+  if (found.empty()) {
+    names->append(pattern);
+    *names += '\0';
+    return;
+  }
+  // Sorted as offsets into the block: a quarter of the memory of views.
+  order.reserve(static_cast<size_t>(std::count(found.begin(), found.end(), '\0')));
+  for (size_t at = 0; at < found.size(); at = found.find('\0', at) + 1)
+    order.push_back(static_cast<uint32_t>(at));
+  const char* text = found.c_str();  // each name ends at its zero byte
+  std::sort(order.begin(), order.end(),
+            [text](uint32_t a, uint32_t b) { return std::strcmp(text + a, text + b) < 0; });
+  names->reserve(names->size() + found.size() + order.size() * prefix.size());
+  for (uint32_t at : order) {
+    names->append(prefix);
+    names->append(text + at);
+    *names += '\0';
+  }
 }
 
 std::string program_path(const std::string& argv0) { return argv0; }
@@ -496,6 +579,8 @@ std::string program_path(const std::string& argv0) { return argv0; }
 void write_text(std::FILE* stream, TextKind, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
+
+bool converts_kinds(std::FILE*) { return false; }
 
 PathSyntax path_syntax() { return PathSyntax::Posix; }
 
@@ -650,11 +735,8 @@ void on_bus_error(int, siginfo_t* info, void*) {
 
 InputFile::~InputFile() { close(); }
 
-namespace {
-
-// Reads up to `size` bytes at the descriptor's position; fewer when the
-// file ends first (it shrank) or cannot be read.
-size_t read_up_to(int fd, unsigned char* to, size_t size) {
+size_t InputFile::read_up_to(intptr_t handle, unsigned char* to, size_t size) {
+  int fd = static_cast<int>(handle);
   size_t got = 0;
   while (got < size) {
     ssize_t n = ::read(fd, to + got, size - got);
@@ -665,35 +747,67 @@ size_t read_up_to(int fd, unsigned char* to, size_t size) {
   return got;
 }
 
+void InputFile::close_handle(intptr_t handle) { ::close(static_cast<int>(handle)); }
+
+namespace {
+
+// Maps `size` bytes of the file read-only at an address one page off the
+// 2 MiB boundaries. The system may hold a file's pages in pieces of 2 MiB
+// and, where the mapping's addresses line up with them, enter a whole piece
+// at the first read of any byte of it: 2 MiB of memory for a header. Off
+// the boundaries, pages are entered a few at a time, and windows bound what
+// a search holds.
+void* map_unaligned(int fd, size_t size) {
+  const size_t piece = size_t{2} << 20;
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  void* area =
+      ::mmap(nullptr, size + piece, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (area == MAP_FAILED) return ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  uintptr_t begin = reinterpret_cast<uintptr_t>(area);
+  // The first boundary in the area, one page on: still inside it.
+  uintptr_t at = ((begin + piece - 1) & ~(piece - 1)) + page;
+  void* p = ::mmap(reinterpret_cast<void*>(at), size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0);
+  if (p == MAP_FAILED) {
+    ::munmap(area, size + piece);
+    return p;
+  }
+  // The rest of the area is given back, before and after the mapping.
+  uintptr_t end = (at + size + page - 1) & ~(page - 1);
+  if (at > begin) ::munmap(area, at - begin);
+  if (begin + size + piece > end)
+    ::munmap(reinterpret_cast<void*>(end), begin + size + piece - end);
+  return p;
+}
+
 }  // namespace
 
-Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
-  close();
-  int fd = static_cast<int>(handle);
-  // A small file whole; of a large one the head, up to what it now holds.
-  size_t want = size < MAP_THRESHOLD ? size : HEAD_SIZE;
-  unsigned char* to = buffer->room(want);
-  data_ = to;
-  size_ = read_up_to(fd, to, want);
-  whole_size_ = size;
-  if (size < MAP_THRESHOLD || size_ < want) {
-    ::close(fd);
-    return Result::done();
-  }
-  handle_ = fd;  // kept for the rest, and to learn the size again should the file shrink
-  whole_ = false;
-  return Result::done();
+void MappedWindows::bring_in(const unsigned char* at, size_t size, bool wait) {
+  void* p = const_cast<unsigned char*>(at);
+#ifdef MADV_POPULATE_READ
+  // Entered into the mapping in one call rather than a fault per page;
+  // before Linux 5.14 the call fails and the pages come as they are reached.
+  if (wait && ::madvise(p, size, MADV_POPULATE_READ) == 0) return;
+#endif
+  if (!wait) ::madvise(p, size, MADV_WILLNEED);
+}
+
+void MappedWindows::let_go(const unsigned char* at, size_t size) {
+  // The mapping is private and never written: its pages are the file's, and
+  // come back from it if they are read again.
+  ::madvise(const_cast<unsigned char*>(at), size, MADV_DONTNEED);
 }
 
 Result InputFile::load_whole() {
   if (whole_) return Result::done();
   int fd = static_cast<int>(handle_);
-  // Mapped without MAP_POPULATE: a page is entered when a reader reaches it.
-  void* p = ::mmap(nullptr, whole_size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  // Mapped without MAP_POPULATE: a page is entered when a reader reaches it,
+  // or with its window (MappedWindows).
+  void* p = map_unaligned(fd, whole_size_);
   if (p != MAP_FAILED) {
     data_ = static_cast<const unsigned char*>(p);
     size_ = mapped_size_ = whole_size_;
     whole_ = true;
+    windows_.start(data_, size_);
     return Result::done();
   }
   // A file that cannot be mapped is read into memory of its own, when there
@@ -732,6 +846,7 @@ void InputFile::read_guarded(void (*call)(void*, const unsigned char*, size_t), 
   // stands (pages it lost read as zeros).
   for (int pass = 0; pass < 4; ++pass) {
     mapping.cut = 0;
+    windows_.start(data_, size_);
     call(reader, data_, size_);
     struct stat sb;
     if (!mapping.cut || ::fstat(static_cast<int>(handle_), &sb) != 0) break;

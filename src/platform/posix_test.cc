@@ -267,3 +267,92 @@ TEST_F(InScratchDir, TemporariesArePrivateUntilPublished) {
   ASSERT_EQ(link(path("target").c_str(), path("second").c_str()), 0);
   EXPECT_EQ(files_->open_existing("second", &file).error, EMLINK);
 }
+
+// A search through a mapped file goes window by window, letting go of the
+// windows behind it: it stops where a search of the same bytes in memory
+// stops, also at a 0xFF that ends a window (its next byte is in the next
+// one), and the bytes read the same afterwards.
+TEST_F(InScratchDir, MappedFileIsSearchedWindowByWindow) {
+  const size_t W = platform::MappedWindows::WINDOW_SIZE;
+  std::string bytes(3 * W + W / 2, '\x11');
+  auto put = [&](size_t at, const char* pair) { bytes.replace(at, 2, pair, 2); };
+  for (size_t at = 100; at + 2 < bytes.size(); at += 997) put(at, "\xFF\x00");
+  put(W - 1, "\xFF\x00");      // a stuffed pair across the first edge
+  put(2 * W - 1, "\xFF\xD0");  // a marker across the second
+  put(3 * W - 2, "\xFF\xD9");  // a marker that ends a window
+  bytes.back() = '\xFF';
+  write("scan", bytes);
+  platform::ReadBuffer buffer;
+  platform::InputFile file;
+  platform::FileStatus st;
+  ASSERT_TRUE(file.open(*files_, "scan", &st, &buffer).ok());
+  ASSERT_TRUE(file.load_whole().ok());
+  ASSERT_NE(file.windows(), nullptr);
+  auto stops = [](Input in) {
+    std::vector<size_t> at;
+    while (in.find_marker()) {
+      at.push_back(in.tell());
+      in.skip(1);
+    }
+    return at;
+  };
+  const auto* plain = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::vector<size_t> expected = stops(Input(plain, bytes.size()));
+  EXPECT_EQ(expected, (std::vector<size_t>{2 * W - 1, 3 * W - 2, bytes.size() - 1}));
+  file.read([&](const unsigned char* data, size_t size) {
+    EXPECT_EQ(stops(Input(data, size, file.windows())), expected);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(data), size) == bytes);
+  });
+}
+
+// Wildcards: the directory's word on each entry's type, a look at the entry
+// itself only for links; directories, links to them, dangling links and dot
+// files left out; the names in byte order with the pattern's directory.
+TEST_F(InScratchDir, WildcardsLeaveOutDirectoriesWhateverTheirEntries) {
+  write("b.png", "x");
+  write("a.png", "x");
+  write("a.txt", "x");
+  write(".dot.png", "x");
+  std::filesystem::create_directory(path("dir.png"));
+  std::filesystem::create_symlink("a.png", path("c.png"));
+  std::filesystem::create_directory_symlink("dir.png", path("d.png"));
+  std::filesystem::create_symlink("missing", path("e.png"));
+  ASSERT_EQ(::mkfifo(path("f.png").c_str(), 0600), 0);
+  std::string block;
+  platform::expand_wildcard(dir_ + "/*.png", platform::Encoding::Utf8, &block);
+  const std::string p = dir_ + "/";
+  EXPECT_EQ(block,
+            p + "a.png" + '\0' + p + "b.png" + '\0' + p + "c.png" + '\0' + p + "f.png" + '\0');
+  block = "before";
+  block += '\0';
+  platform::expand_wildcard(dir_ + "/*.gif", platform::Encoding::Utf8, &block);
+  EXPECT_EQ(block, std::string("before") + '\0' + dir_ + "/*.gif" + '\0');
+}
+
+// A file opened ahead of its turn is the one read when the name is still
+// that file; a name replaced meanwhile, or a link, is opened again as its
+// turn's settings say.
+TEST_F(InScratchDir, PrefetchedFilesAreTakenOnlyWhileTheNameIsTheirs) {
+  write("kept.png", "kept");
+  write("replaced.png", "old");
+  write("target.png", "target");
+  std::filesystem::create_symlink("target.png", path("link.png"));
+  for (const char* name : {"kept.png", "replaced.png", "link.png", "missing.png"})
+    files_->prefetch(name);
+  write("replaced.png.new", "new");
+  std::filesystem::rename(path("replaced.png.new"), path("replaced.png"));
+  platform::ReadBuffer buffer;
+  auto content = [&](const std::string& name, platform::Links links) {
+    platform::InputFile file;
+    platform::FileStatus st;
+    platform::Result r = files_->open_input(name, links, &file, &st, &buffer);
+    if (!r.ok()) return std::string("error");
+    EXPECT_EQ(st.size, static_cast<int64_t>(file.size())) << name;
+    return std::string(reinterpret_cast<const char*>(file.data()), file.size());
+  };
+  EXPECT_EQ(content("kept.png", platform::Links::Follow), "kept");
+  EXPECT_EQ(content("replaced.png", platform::Links::Refuse), "new");
+  EXPECT_EQ(content("link.png", platform::Links::Refuse), "error");
+  EXPECT_EQ(content("link.png", platform::Links::Follow), "target");
+  EXPECT_EQ(content("missing.png", platform::Links::Follow), "error");
+}

@@ -430,6 +430,17 @@ class Win32Directory final : public Directory {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   }
 
+  Result may_change_entries() override {
+    // Opening the folder for adding files runs the access check of its
+    // security descriptor; nothing is added.
+    HANDLE h = CreateFileW(long_form(whole_).c_str(), FILE_ADD_FILE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    CloseHandle(h);
+    return Result::done();
+  }
+
   std::vector<std::string> names_with_prefix(const std::string& prefix) override {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found;
@@ -635,29 +646,34 @@ int read_key() {
   }
 }
 
-std::vector<std::string> expand_wildcard(const std::string& pattern, Encoding encoding) {
+void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names) {
   // The prefix runs to the last separator or, without one, past a drive.
   size_t cut = last_separator(pattern, PathSyntax::Windows, encoding);
   size_t prefix_length = cut == std::string::npos ? drive_length(pattern) : cut + 1;
   std::string prefix = pattern.substr(0, prefix_length);
   std::string file_pattern = pattern.substr(prefix_length);
 
-  std::vector<std::string> names;
+  size_t before = names->size();
   WIN32_FIND_DATAA found;
   HANDLE h = FindFirstFileA((prefix + "*").c_str(), &found);
   if (h != INVALID_HANDLE_VALUE) {
     do {
-      std::string entry = found.cFileName;
-      if (entry.empty() || entry[0] == '.') continue;
+      const char* entry = found.cFileName;
+      if (entry[0] == '\0' || entry[0] == '.') continue;
       if (found.dwFileAttributes &
           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
         continue;
-      if (wildcard_match(file_pattern, entry, encoding)) names.push_back(prefix + entry);
+      if (!wildcard_match(file_pattern, entry, encoding)) continue;
+      names->append(prefix);
+      names->append(entry);
+      *names += '\0';
     } while (FindNextFileA(h, &found));
     FindClose(h);
   }
-  if (names.empty()) return {pattern};
-  return names;
+  if (names->size() == before) {
+    names->append(pattern);
+    *names += '\0';
+  }
 }
 
 std::string program_path(const std::string& argv0) {
@@ -698,6 +714,8 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes) {
   // which ends lines with CR LF.
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
+
+bool converts_kinds(std::FILE* stream) { return is_terminal(stream); }
 
 PathSyntax path_syntax() { return PathSyntax::Windows; }
 
@@ -801,11 +819,8 @@ Encoding name_encoding() {
 
 InputFile::~InputFile() { close(); }
 
-namespace {
-
-// Reads up to `size` bytes at the handle's position; fewer when the file
-// ends first (it shrank) or cannot be read.
-size_t read_up_to(HANDLE h, unsigned char* to, size_t size) {
+size_t InputFile::read_up_to(intptr_t handle, unsigned char* to, size_t size) {
+  HANDLE h = reinterpret_cast<HANDLE>(handle);
   size_t got = 0;
   while (got < size) {
     DWORD chunk = size - got > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size - got);
@@ -816,25 +831,13 @@ size_t read_up_to(HANDLE h, unsigned char* to, size_t size) {
   return got;
 }
 
-}  // namespace
+void InputFile::close_handle(intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
-Result InputFile::adopt(intptr_t handle, size_t size, ReadBuffer* buffer) {
-  close();
-  HANDLE h = reinterpret_cast<HANDLE>(handle);
-  // A small file whole; of a large one the head, up to what it now holds.
-  size_t want = size < MAP_THRESHOLD ? size : HEAD_SIZE;
-  unsigned char* to = buffer->room(want);
-  data_ = to;
-  size_ = read_up_to(h, to, want);
-  whole_size_ = size;
-  if (size < MAP_THRESHOLD || size_ < want) {
-    CloseHandle(h);
-    return Result::done();
-  }
-  handle_ = handle;  // kept for the rest
-  whole_ = false;
-  return Result::done();
-}
+// The pages of a view come as they are reached: Windows reads ahead on its
+// own for a sequential search, and trims the working set when memory is
+// wanted.
+void MappedWindows::bring_in(const unsigned char*, size_t, bool) {}
+void MappedWindows::let_go(const unsigned char*, size_t) {}
 
 Result InputFile::load_whole() {
   if (whole_) return Result::done();
@@ -846,6 +849,7 @@ Result InputFile::load_whole() {
     data_ = static_cast<const unsigned char*>(p);
     size_ = mapped_size_ = whole_size_;
     whole_ = true;
+    windows_.start(data_, size_);
     return Result::done();
   }
   // A file that cannot be mapped is read into memory of its own, when there
@@ -860,7 +864,7 @@ Result InputFile::load_whole() {
   if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN)) return last_error();
   unsigned char* to = reinterpret_cast<unsigned char*>(copy_.data());
   data_ = to;
-  size_ = read_up_to(h, to, whole_size_);
+  size_ = read_up_to(handle_, to, whole_size_);
   whole_ = true;
   return Result::done();
 }

@@ -14,6 +14,18 @@ namespace {
 // "表" in Shift-JIS: its second byte is "\\".
 const std::string HYOU = "\x95\x5c";
 
+std::vector<std::string> expanded(const std::string& pattern) {
+  std::string block;
+  platform::expand_wildcard(pattern, platform::Encoding::ShiftJis, &block);
+  std::vector<std::string> names;
+  for (size_t at = 0; at < block.size();) {
+    size_t end = block.find('\0', at);
+    names.push_back(block.substr(at, end - at));
+    at = end + 1;
+  }
+  return names;
+}
+
 // A scratch directory that is current for the test (wildcards are
 // expanded from the working directory), opened as the program opens its
 // directories.
@@ -140,18 +152,16 @@ TEST_F(InScratchDir, WildcardsInDirectoryOrderWithPrefixes) {
   std::filesystem::create_directory("d.png");
   // Directory order: wine lists a directory sorted regardless of letter
   // case, NTFS too; other file systems may differ, so the order is sorted here.
-  std::vector<std::string> found = platform::expand_wildcard("*.png", platform::Encoding::ShiftJis);
+  std::vector<std::string> found = expanded("*.png");
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<std::string>{"a.png", "b.PNG"}));
-  found = platform::expand_wildcard(dir_ + "\\?.txt", platform::Encoding::ShiftJis);
+  found = expanded(dir_ + "\\?.txt");
   EXPECT_EQ(found, std::vector<std::string>{dir_ + "\\c.txt"});
-  EXPECT_EQ(platform::expand_wildcard("*.gif", platform::Encoding::ShiftJis),
-            std::vector<std::string>{"*.gif"});
+  EXPECT_EQ(expanded("*.gif"), std::vector<std::string>{"*.gif"});
   const std::string drive = dir_.substr(0, platform::drive_length(dir_));
   if (!drive.empty()) {
     // "C:*.txt": the drive's current directory, the drive kept in front.
-    EXPECT_EQ(platform::expand_wildcard(drive + "*.txt", platform::Encoding::ShiftJis),
-              std::vector<std::string>{drive + "c.txt"});
+    EXPECT_EQ(expanded(drive + "*.txt"), std::vector<std::string>{drive + "c.txt"});
   }
 }
 
@@ -160,8 +170,7 @@ TEST_F(InScratchDir, ShiftJisNamesUnderCodePage932) {
     GTEST_SKIP() << "the code page is " << GetACP() << ", not 932 (wine: LC_ALL=ja_JP.UTF-8)";
   ASSERT_TRUE(platform::testing::make_directory(HYOU));
   write(HYOU + "\\" + HYOU + ".png", "x");
-  EXPECT_EQ(platform::expand_wildcard(HYOU + "\\?.png", platform::Encoding::ShiftJis),
-            std::vector<std::string>{HYOU + "\\" + HYOU + ".png"});
+  EXPECT_EQ(expanded(HYOU + "\\?.png"), std::vector<std::string>{HYOU + "\\" + HYOU + ".png"});
   std::unique_ptr<platform::Directory> sub;
   ASSERT_TRUE(platform::open_directory(HYOU, &sub).ok());
   platform::FileStatus st;

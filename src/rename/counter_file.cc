@@ -70,7 +70,7 @@ void CounterFile::load(platform::Directory& dir, const CounterSettings& settings
   save_error_reported_ = false;
   // Temporaries of rewrites by killed runs: named after their process
   // ("diziv.CNT.tmp1234"), so that a run still going keeps its own.
-  remove_leftover_temporaries(dir, file_name_);
+  if (!settings.read_only) remove_leftover_temporaries(dir, file_name_);
   read();
 }
 
@@ -159,6 +159,7 @@ TemplateMatch CounterFile::fits(std::string_view name, const TemplateChoice& cho
   auto fold = [&](std::string_view templ) {
     TemplateMatch m = match_template(name, templ, choice.rule);
     if (!m.fits) return false;
+    if (!found.fits) found.fitted_template = templ;
     found.fits = true;
     if (m.capture.has_base_name) found.capture = std::move(m.capture);
     return true;
@@ -179,12 +180,6 @@ TemplateMatch CounterFile::fits(std::string_view name, const TemplateChoice& cho
     return true;
   });
   if (have_last) fold(last_template);
-  if (!found.fits) {
-    // A name that was not made by a template keeps everything up to its
-    // first "." as the base name.
-    found.capture.has_base_name = true;
-    found.capture.base_name = std::string(name.substr(0, name.find('.')));
-  }
   return found;
 }
 
@@ -249,7 +244,7 @@ std::string CounterFile::render() const {
 // between the two skips a number, never gives one out twice. (Power loss
 // is outside this: nothing is synced.)
 platform::Result CounterFile::save() {
-  if (dir_ == nullptr) return platform::failure(EBADF);
+  if (dir_ == nullptr || settings_.read_only) return platform::failure(EBADF);
   // A file that cannot be read is never replaced by one without its lines.
   if (!source_.empty() && !readable_) return read_error_;
 

@@ -37,6 +37,8 @@ struct CounterSettings {
   std::optional<std::string> name_template;
   // The longest template a counter file may hold (the -f limit).
   size_t max_template_length = 1023;
+  // A dry run (-n) only reads: the leftovers of killed runs stay.
+  bool read_only = false;
 };
 
 // The largest counter file that is read: a larger one is refused.
@@ -57,11 +59,13 @@ struct TemplateChoice {
 // works there and kept in memory; every save writes it from that copy, in
 // place when only the digits of the count change, else by a rewrite.
 // Loading removes the temporary files that killed runs left behind.
+// A dry run's is read only: it counts in memory and is never saved.
 class CounterFile {
  public:
   // Reads the counter file of `dir` (or, when a rewrite that went by way of
   // a ".old" backup was cut short and left only the backup, that backup);
-  // `dir` must outlive the use of the CounterFile. Without a -f template
+  // `dir` must outlive the use of the CounterFile (and, unless read only,
+  // removes the leftovers of killed runs). Without a -f template
   // the last template line gives the template and counter, without one
   // the built-in template; with one, the line of that template gives the
   // counter.
@@ -84,9 +88,9 @@ class CounterFile {
 
   // Whether the name already fits a template: `choice.first`, then the
   // file's templates ("%b.%e" never counts), or the built-in template when
-  // there is no file. The capture is the old base name embedded in the
-  // name (the last fitting template's wins); for a name that fits none it
-  // is, when there is a counter file, the name's text up to its first ".".
+  // there is no file; `fitted_template` is the first that fits. The capture is the old base name
+  // embedded in the name (the last fitting template's wins); a name that fits none has no capture,
+  // and keeps its own base name, up to its last ".".
   TemplateMatch fits(std::string_view name, const TemplateChoice& choice) const;
 
   // Adds 1 to the counter (it stops at the largest int) and returns it.

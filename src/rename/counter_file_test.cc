@@ -301,8 +301,11 @@ TEST_F(CounterFileTest, NameFitsTemplate) {
       // Restore with -f and no counter file: -f first, then the default.
       {R, "P%n~%b.%e", nullptr, "P12~cat.png", true, "cat"},
       {R, "P%n~%b.%e", nullptr, "20020305-x-img1x1.png", true, "x"},
-      // With a counter file: the base name up to the first ".".
-      {N, nullptr, two, "a.b.png", false, "a"},
+      // With a counter file too: the base name up to the last ".".
+      {N, nullptr, two, "a.b.png", false, "a.b"},
+      {N, nullptr, two, "my.trip.2019.jpg", false, "my.trip.2019"},
+      {H, nullptr, two, "my.trip.2019.jpg", false, "my.trip.2019"},
+      {N, nullptr, two, "noext", false, "noext"},
       {N, nullptr, two, "A12_cat.png", true, "A12_cat"},  // shares "_": no capture in Rename mode
       {H, nullptr, two, "A12_cat.png", true, "cat"},
       {H, nullptr, two, "B12_cat.png", true, "cat"},
@@ -326,6 +329,7 @@ TEST_F(CounterFileTest, NameFitsTemplate) {
     if (c.job == Job::R) {
       choice.first = c.f_template ? c.f_template : "";
       choice.last_only = true;
+      choice.rule = MatchRule::Whole;
     }
     std::string base, extension;
     split_name(c.name, &base, &extension);

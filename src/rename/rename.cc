@@ -29,6 +29,12 @@ std::string new_name_for(const FileEntry& entry, std::string_view templ, int cou
   return name.substr(0, head) + name.substr(at);
 }
 
+std::string restore_name(const FileEntry& entry) {
+  // A name without a "." was renamed to one that ends in its last ".".
+  if (entry.extension.empty()) return entry.base_name;
+  return entry.base_name + "." + entry.extension;
+}
+
 namespace {
 
 bool is_reserved(std::string_view new_name, const OwnNames& own) {
@@ -114,7 +120,7 @@ void report_rename(const RenameResult& result, bool asked_first, Console& consol
 RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
                            Console& console, std::string_view shown_dir) {
   RenameResult result;
-  const std::string target = entry.base_name + "." + entry.extension;
+  const std::string target = restore_name(entry);
   result.old_name = std::string(shown_dir) + entry.name;
   result.new_name = std::string(shown_dir) + target;
   console.out(

@@ -56,9 +56,12 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
 // the end of the line (which the answer ended when it asked first).
 void report_rename(const RenameResult& result, bool asked_first, Console& console);
 
-// Prints "[old]->[base.ext]" and gives the entry's file the base name and
-// extension that the matcher captured, unless that is a name the program
-// keeps for its own files; reports what went wrong. `shown_dir` as for
-// rename_entry().
+// The name that restoring gives the entry: the base name that the matcher
+// captured, "." and the extension (without the "." when that is empty).
+std::string restore_name(const FileEntry& entry);
+
+// Prints "[old]->[base.ext]" and gives the entry's file restore_name(),
+// unless that is a name the program keeps for its own files; reports what
+// went wrong. `shown_dir` as for rename_entry().
 RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
                            Console& console, std::string_view shown_dir = {});

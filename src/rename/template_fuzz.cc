@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string made = expand_template(templ, entry, counter);
   if (made.size() > MAX_NAME_LENGTH) std::abort();
 
-  for (MatchRule rule : {MatchRule::SharedSeparatorFits, MatchRule::Strict}) {
+  for (MatchRule rule : {MatchRule::SharedSeparatorFits, MatchRule::Strict, MatchRule::Whole}) {
     match_template(entry.name, templ, rule);
     match_template(made, templ, rule);
   }

@@ -1,5 +1,6 @@
 #include "rename/template_match.h"
 
+#include <cstring>
 #include <vector>
 
 #include "rename/rename.h"
@@ -198,7 +199,172 @@ bool match_token(std::string_view templ, std::string_view name, MatchCapture* ca
   return true;
 }
 
+namespace {
+
+// The whole-name matcher (MatchRule::Whole) reads a template part as a
+// list of steps, each taking a stretch of the name.
+struct Step {
+  enum Kind { Char, Take, Free } kind;
+  char c = 0;                    // Char: the character; Take: the directive's letter
+  const Directive* d = nullptr;  // Take
+  bool capture = false;          // Free: "%b", whose text is the old base name
+};
+
+void add_steps(std::string_view templ, std::vector<Step>* steps) {
+  for (size_t i = 0; i < templ.size(); ++i) {
+    if (templ[i] != '%') {
+      steps->push_back({Step::Char, templ[i]});
+      continue;
+    }
+    // A "%" that ends the part matches nothing: whatever the expansion made
+    // of it stands at the start of the next part.
+    if (i + 1 == templ.size()) return;
+    char letter = templ[++i];
+    const Directive* d = find_directive(letter);
+    switch (d ? d->accepts : Accepts::Letter) {
+      case Accepts::Letter: steps->push_back({Step::Char, letter}); break;
+      case Accepts::BaseName: steps->push_back({Step::Free, 0, nullptr, true}); break;
+      case Accepts::Anything: steps->push_back({Step::Free}); break;
+      case Accepts::Directives: add_steps(d->directives, steps); break;
+      case Accepts::CounterOfDigits:
+        // "%3n" numbers like "%n"; a digit before anything else is nothing.
+        if (i + 1 < templ.size() && templ[i + 1] == 'n')
+          steps->push_back({Step::Take, 'n', find_directive(templ[++i])});
+        break;
+      case Accepts::Nothing: break;
+      default: steps->push_back({Step::Take, letter, d}); break;
+    }
+  }
+}
+
+size_t digit_run(std::string_view text, size_t at, size_t most) {
+  size_t count = 0;
+  while (count < most && at + count < text.size() && is_digit(text[at + count])) ++count;
+  return count;
+}
+
+// Calls `end(e)` for each place e where a Char or Take step that begins at
+// `n` of `text` may end, the preferred first (longer digit runs before
+// shorter ones), until it returns true.
+template <typename End>
+void step_ends(const Step& step, std::string_view text, size_t n, End end) {
+  std::string_view rest = text.substr(n);
+  if (step.kind == Step::Char) {
+    if (!rest.empty() && rest[0] == step.c) end(n + 1);
+    return;
+  }
+  const Directive& d = *step.d;
+  switch (d.accepts) {
+    case Accepts::Number: {
+      size_t at = n;
+      if (take_number(text, &at, d.digits, d.low, d.high)) end(at);
+      return;
+    }
+    case Accepts::Word:
+    case Accepts::WordOrLetter:
+      for (const char* word : d.words)
+        if (*word != '\0' && starts_with_folded(rest, word) && end(n + std::strlen(word))) return;
+      if (d.accepts == Accepts::WordOrLetter && !rest.empty() && rest[0] == step.c) end(n + 1);
+      return;
+    case Accepts::Extension:
+      for (const ExtensionGroup& group : EXTENSION_GROUPS)
+        for (std::string_view word : group.words)
+          if (!word.empty() && starts_with_folded(rest, word) && end(n + word.size())) return;
+      // A name without a "." gave an empty extension.
+      if (rest.empty()) end(n);
+      return;
+    case Accepts::Size: {
+      constexpr size_t MOST = 10;
+      size_t width = digit_run(text, n, MOST + 1);
+      if (width == 0 || width > MOST || n + width >= text.size() ||
+          (text[n + width] != 'x' && text[n + width] != 'X'))
+        return;
+      size_t at = n + width + 1;
+      for (size_t height = digit_run(text, at, MOST); height > 0; --height)
+        if (end(at + height)) return;
+      return;
+    }
+    case Accepts::Counter:
+      for (size_t count = digit_run(text, n, 32); count > 0; --count)
+        if (end(n + count)) return;
+      return;
+    default: return;
+  }
+}
+
+// Whether `steps` make all of `text` (or, with `prefix`, its beginning),
+// and the text of the last "%b" (has_base_name set) when they do.
+bool make_whole(const std::vector<Step>& steps, std::string_view text, bool prefix,
+                MatchCapture* capture) {
+  // can[i][n]: steps i... make text n... ; from the last step backwards.
+  const size_t width = text.size() + 1;
+  std::vector<char> can((steps.size() + 1) * width, 0);
+  auto at = [&](size_t i, size_t n) -> char& { return can[i * width + n]; };
+  for (size_t n = 0; n < width; ++n) at(steps.size(), n) = prefix || n == text.size();
+  for (size_t i = steps.size(); i-- > 0;) {
+    if (steps[i].kind == Step::Free) {
+      char later = 0;  // some end at or after n will do
+      for (size_t n = width; n-- > 0;) at(i, n) = later = later || at(i + 1, n);
+      continue;
+    }
+    for (size_t n = 0; n < width; ++n)
+      step_ends(steps[i], text, n, [&](size_t e) { return at(i, n) = at(i + 1, e); });
+  }
+  if (!at(0, 0)) return false;
+  // The way through that the rules prefer, step by step.
+  size_t n = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    size_t next = n;
+    if (steps[i].kind == Step::Free) {
+      // "%b" is empty only when nothing else fits; the others the shortest.
+      size_t first = steps[i].capture && n < text.size() ? n + 1 : n;
+      next = first;
+      while (next < width && !at(i + 1, next)) ++next;
+      if (next == width) next = n;
+      if (steps[i].capture) {
+        capture->has_base_name = true;
+        capture->base_name.assign(text.substr(n, next - n));
+      }
+    } else {
+      step_ends(steps[i], text, n, [&](size_t e) {
+        next = e;
+        return at(i + 1, e) != 0;
+      });
+    }
+    n = next;
+  }
+  return true;
+}
+
+TemplateMatch match_whole(std::string_view name, std::string_view templ) {
+  TemplateMatch match;
+  size_t name_dot = name.rfind('.');
+  size_t templ_dot = templ.rfind('.');
+  if (name_dot == std::string_view::npos || templ_dot == std::string_view::npos) return match;
+  std::string_view name_base = name.substr(0, name_dot), name_ext = name.substr(name_dot);
+  std::vector<Step> base_steps, ext_steps;
+  add_steps(templ.substr(0, templ_dot), &base_steps);
+  add_steps(templ.substr(templ_dot), &ext_steps);
+
+  MatchCapture capture;
+  // A damaged picture's name carries the marker before its extension; a
+  // base name that only ends like the marker is tried as it is after that.
+  const std::string_view marker(BAD_MARKER);
+  bool fits = name_base.ends_with(marker) &&
+              make_whole(base_steps, name_base.substr(0, name_base.size() - marker.size()), false,
+                         &capture);
+  if (!fits) fits = make_whole(base_steps, name_base, false, &capture);
+  // The extension part fits when the template's makes its beginning.
+  if (!fits || !make_whole(ext_steps, name_ext, true, &capture)) return match;
+  match.fits = true;
+  match.capture = std::move(capture);
+  return match;
+}
+
+}  // namespace
+
 TemplateMatch match_template(std::string_view name, std::string_view templ, MatchRule rule) {
+  if (rule == MatchRule::Whole) return match_whole(name, templ);
   TemplateMatch match;
   // Names are matched byte by byte, whatever the encoding of names. The
   // name is a file part: any "\" in it is a byte of the name.

@@ -62,13 +62,23 @@ bool match_token(std::string_view templ_token, std::string_view name_token, Matc
 // How a name is held against a template. Renaming is generous: a name
 // whose base part shares a separator character with the template's base
 // part counts as renamed already (SharedSeparatorFits), without a capture.
-enum class MatchRule { Strict, SharedSeparatorFits };
+// Restoring holds the whole name against the whole template (Whole): after
+// ".bad" is taken off, the template's base part must make all of the name's
+// base part; "%b", "%Z", "%o" and "%g" take any text, separators and dots
+// included ("%b" the shortest text that is not empty, the others the
+// shortest, left to right; "%b" takes nothing only when nothing else fits);
+// "%x" and "%X" take 1 to 10 digits on each side; "%e" also takes an empty
+// extension (the name ends in its last "."). The extension part fits as in
+// Strict.
+enum class MatchRule { Strict, SharedSeparatorFits, Whole };
 
 // Whether a name fits a template, and the old base name that the
 // template's "%b" embedded in it.
 struct TemplateMatch {
   bool fits = false;
   MatchCapture capture;  // only ever set on a fit
+  // CounterFile::fits: the first template that the name fits.
+  std::string fitted_template;
 };
 
 // Matches the file part of `name` against `templ`.

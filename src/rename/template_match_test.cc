@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "rename/rename.h"
 #include "rename/template_expand.h"
 
 namespace {
@@ -17,15 +18,38 @@ struct MatchCase {
 };
 
 TEST(MatchTemplate, Table) {
-  const MatchRule R = MatchRule::Strict, H = MatchRule::Strict, N = MatchRule::SharedSeparatorFits;
+  // R restores (the whole name), H is the page's, N renames.
+  const MatchRule R = MatchRule::Whole, H = MatchRule::Strict, N = MatchRule::SharedSeparatorFits;
   const MatchCase cases[] = {
       // The worked example and its damaged twin.
       {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480.JPG", R, true, "DSC0001"},
       {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480.bad.JPG", R, true, "DSC0001"},
       {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480.JPG", H, true, "DSC0001"},
-      {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480zz.jpg", R, true, "DSC0001"},
-      // A separator inside the embedded base name adds a token.
-      {DEFAULT_TEMPLATE, "20020305-a-b-img640x480.jpg", R, false, "orig"},
+      // Token by token, text left over in a token is ignored; restoring
+      // holds the whole name.
+      {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480zz.jpg", H, true, "DSC0001"},
+      {DEFAULT_TEMPLATE, "20020305-DSC0001-img640x480zz.jpg", R, false, "orig"},
+      // A separator inside the embedded base name adds a token; restoring
+      // lets "%b" take it.
+      {DEFAULT_TEMPLATE, "20020305-a-b-img640x480.jpg", H, false, "orig"},
+      {DEFAULT_TEMPLATE, "20020305-a-b-img640x480.jpg", R, true, "a-b"},
+      {DEFAULT_TEMPLATE, "20020305-my.trip.2019-img8x8.jpg", R, true, "my.trip.2019"},
+      {DEFAULT_TEMPLATE, "20020305-my.trip.2019-img8x8.bad.jpg", R, true, "my.trip.2019"},
+      {DEFAULT_TEMPLATE, "20020305-x.bad-img8x8.jpg", R, true, "x.bad"},
+      {DEFAULT_TEMPLATE, "20020305-100%-img8x8.jpg", R, true, "100%"},
+      // The shortest capture that lets the rest fit.
+      {DEFAULT_TEMPLATE, "20020305-a-img-img8x8.jpg", R, true, "a-img"},
+      {DEFAULT_TEMPLATE, "20020305-a-img1x1-img8x8.jpg", R, true, "a-img1x1"},
+      {"%b%n.%e", "12.jpg", R, true, "1"},
+      {"%b-%b.%e", "a-b-c.jpg", R, true, "b-c"},  // the last "%b" gives the name
+      // "%b" is empty only when nothing else fits: a name that was only an
+      // extension.
+      {DEFAULT_TEMPLATE, "20020305--img8x8.jpg", R, true, ""},
+      {"P%n_%b.%e", "P1_.bad.jpg", R, true, ""},
+      // A name without a "." ends in the "." of an empty "%e".
+      {DEFAULT_TEMPLATE, "20020305-photo-img8x8.", R, true, "photo"},
+      {DEFAULT_TEMPLATE, "20020305-photo-img8x8.", H, false, "orig"},
+      {DEFAULT_TEMPLATE, "20020305-photo-img8x8", R, false, "orig"},
       {DEFAULT_TEMPLATE, "20021305-DSC0001-img640x480.jpg", R, false, "orig"},
       // When renaming, a shared separator counts as renamed already.
       {DEFAULT_TEMPLATE, "my-photo.jpg", N, true, "orig"},
@@ -42,7 +66,12 @@ TEST(MatchTemplate, Table) {
       {"s%x.%e", "s640x480.png", R, true, "orig"},
       {"s%X.%e", "s640x480.png", R, true, "orig"},
       {"s%x.%e", "s640X480.png", R, true, "orig"},
-      {"s%x.%e", "s12345x1.png", R, false, "orig"},
+      {"s%x.%e", "s12345x1.png", H, false, "orig"},
+      {"s%x.%e", "s12345x1.png", R, true, "orig"},
+      {"s%x.%e", "s4294967295x2147483647.png", R, true, "orig"},
+      {"s%x.%e", "s12345678901x1.png", R, false, "orig"},
+      {"s%x.%e", "s1x12345678901.png", R, false, "orig"},
+      {"s%x.%e", "sx1.png", R, false, "orig"},
       {"s%x.%e", "s640-480.png", R, false, "orig"},
       // Zero-filled counters match like %n, in every mode.
       {"IMG%3n.%e", "IMG042.JPG", R, true, "orig"},
@@ -112,6 +141,52 @@ TEST(MatchTemplate, FitsItsOwnExpansions) {
   }
 }
 
+// Restoring gives back every name that renaming made: the name of a sound
+// or damaged picture, under templates that put text after "%b" or end
+// with it, at sizes of 5 digits.
+TEST(MatchTemplate, RestoreGivesBackEveryRenamedName) {
+  const std::string names[] = {
+      "a-b.jpg",
+      "my.trip.2019.jpg",
+      "photo",  // no "."
+      ".jpg",   // only an extension
+      "a b (1).JPEG",
+      "-.png",
+      "a-img1x1.png",
+      std::string(200, 'n') + ".jpg",
+      "\x95\x5c\x8e\xa6.jpg",  // Shift-JIS, the second byte of the first character is "\\"
+      "caf\xc3\xa9.jpg",
+      "100%.jpg",
+      "50%off%b.png",
+  };
+  FileEntry entry;
+  entry.modified.tm_year = 102;
+  entry.modified.tm_mon = 2;
+  entry.modified.tm_mday = 5;
+  entry.modified.tm_hour = 14;
+  for (const char* templ :
+       {DEFAULT_TEMPLATE, "IMG%3n_%b.%e", "%b-%n.%e", "%Y%m%d_%H%M%S_%b.%e", "%k%d~%b~%X.%e"}) {
+    for (const std::string& name : names) {
+      for (Verdict status : {Verdict::Ok, Verdict::Bad}) {
+        for (int64_t width : {640, 40000}) {
+          entry.name = name;
+          split_name(name, &entry.base_name, &entry.extension);
+          entry.status = status;
+          entry.width = width;
+          entry.height = width * 3 / 4;
+          std::string made = new_name_for(entry, templ, 42, platform::Encoding::Utf8);
+          TemplateMatch m = match_template(made, templ, MatchRule::Whole);
+          std::string base, extension;
+          split_name(made, &base, &extension);
+          std::string restored = m.capture.base_name + (extension.empty() ? "" : "." + extension);
+          EXPECT_TRUE(m.fits && m.capture.has_base_name && restored == name)
+              << templ << " / " << made << " -> " << restored;
+        }
+      }
+    }
+  }
+}
+
 TEST(TemplateMatchParts, Tokens) {
   auto split = [](std::string_view text, std::string_view seps) {
     std::vector<std::string> out;
@@ -147,6 +222,12 @@ TEST(TemplateMatchParts, CharsDigitsWordsCaptures) {
   EXPECT_EQ(match_word(MONTH_NAMES, "Ma"), 0u);
   EXPECT_EQ(match_extension("Tiff"), 4u);
   EXPECT_EQ(match_extension("JPEG"), 4u);
+  // The newer formats' extensions, each its own group.
+  for (std::string_view word : {"heic", "HEIF", "hif", "avif", "webp", "jxl", "CR2", "cr3", "nef",
+                                "nrw", "arw", "dng", "pef", "orf", "Rw2", "raf", "srw"}) {
+    EXPECT_EQ(match_extension(std::string(word) + "-x"), word.size()) << word;
+  }
+  EXPECT_EQ(match_extension("dn"), 0u);
 
   std::string captured = "stale";
   EXPECT_TRUE(capture_rest(&captured, "", "abc"));

@@ -1,0 +1,6 @@
+// The WebP reader; see probe.h for the contract.
+#pragma once
+
+#include "formats/probe.h"
+
+bool probe_webp(ProbeContext& ctx);
