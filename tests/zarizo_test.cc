@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/version.h"
+#include "core/version_text.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "program_runner.h"
@@ -210,7 +211,8 @@ TEST(Zarizo, HelpAndVersionOnStandardOutput) {
     SCOPED_TRACE(name);
     ProgramResult r = run_program_as(name, {"--version", "a.png"}, dir.path());
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, std::string("Pixolan (") + name + ") Ver." + VERSION + "\n");
+    EXPECT_EQ(r.out, std::string("Pixolan (") + name + ") Ver." + VERSION + "\n" +
+                         version_details(source_revision()));
     EXPECT_EQ(r.err, "");
     r = run_program_as(name, {"--help"}, dir.path());
     EXPECT_EQ(r.exit_code, 0);

@@ -11,6 +11,7 @@
 #include "core/options.h"
 #include "core/usage.h"
 #include "core/version.h"
+#include "core/version_text.h"
 #include "driver/command_line.h"
 #include "driver/directory_walk.h"
 #include "driver/file_sources.h"
@@ -55,7 +56,8 @@ int run_program(ArgumentList args) {
                       .bytes(options.program_name)
                       .text(") Ver.")
                       .text(VERSION)
-                      .text("\n"));
+                      .text("\n")
+                      .text(version_details(source_revision())));
       return 0;
     case Outcome::Error: console.err_text(line.message); return line.exit_code;
     case Outcome::Run: break;
