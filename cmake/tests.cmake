@@ -97,6 +97,7 @@ set(UNIT_TESTS
   src/formats/webp_test.cc
   src/formats/xcf_test.cc
   src/html/html_page_test.cc
+  src/html/picture_src_test.cc
   src/platform/paths_test.cc
   src/rename/counter_file_test.cc
   src/rename/number_lock_test.cc
@@ -128,6 +129,7 @@ set(E2E_TESTS
   tests/concurrent_runs_test.cc
   tests/diziv_formats_test.cc
   tests/diziv_test.cc
+  tests/failures_said_test.cc
   tests/faults_test.cc
   tests/hostile_files_test.cc
   tests/hostile_folders_test.cc
@@ -174,6 +176,15 @@ add_test(NAME source_revision
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/source_revision_test.sh ${CMAKE_BINARY_DIR}/zarizo
           ${CMAKE_SOURCE_DIR})
 set_tests_properties(bash_completion source_revision PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
+# The index page opened in headless Chromium: every picture of a tree with
+# awkward names shows (skipped without Chromium).
+if(NOT WIN32)
+add_test(NAME page_in_browser
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/page_in_browser_test.sh ${CMAKE_BINARY_DIR}
+          ${CMAKE_SOURCE_DIR}/samples)
+set_tests_properties(page_in_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 
 # The Debian package, packed, unpacked and run, and linted; only in the plain build (the

@@ -130,6 +130,7 @@ cat >"$tmp/expected" <<END
 <HEAD>
 <TITLE>zuveve</TITLE>
 <META content="Pixolan (zuveve) Ver.$version for Windows" name="GENERATOR">
+<META http-equiv="Content-Type" content="text/html; charset=Shift_JIS">
 <HEAD>
 <BODY BGCOLOR="#CFFFCF">
 <IMG SRC="pic-sample-001.png" ALT="pic-sample-001.png" WIDTH="16" HIGHT="12" ALIGN="top" ALIGN="left" VSPACE="0" HSPACE="5" BORDER="1">pic-sample-001.png<BR CLEAR="all">

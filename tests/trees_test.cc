@@ -135,14 +135,14 @@ TEST(Trees, PageStaysInTheStartDirectoryWithPaths) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(dir.exists("sub/zuveve.html"));
   EXPECT_EQ(lines_starting(dir.read("zuveve.html"), "<IMG"),
-            img("sub/a %231.png", "a #1.png", 1, 1) + img("sub/deep/b.png", "b.png", 2, 2));
+            img("sub/a%20%231.png", "a #1.png", 1, 1) + img("sub/deep/b.png", "b.png", 2, 2));
 
-  // A directory named by its whole path: file URLs.
+  // A directory named by its whole path: the SRC is still the path from
+  // the page's directory (a file URL only where there is none, as from
+  // another drive: picture_src).
   r = run_program_as("zuveve", {"--recursive", dir.path() + "/sub/deep"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
-  std::string page = lines_starting(dir.read("zuveve.html"), "<IMG");
-  EXPECT_TRUE(page.starts_with("<IMG SRC=\"file:///")) << page;
-  EXPECT_NE(page.find("/sub/deep/b.png\" ALT=\"b.png\""), std::string::npos) << page;
+  EXPECT_EQ(lines_starting(dir.read("zuveve.html"), "<IMG"), img("sub/deep/b.png", "b.png", 2, 2));
 }
 
 TEST(Trees, FilesFromAListAsTheyStand) {
@@ -163,7 +163,7 @@ TEST(Trees, FilesFromAListAsTheyStand) {
   list += std::string("missing.png\0sub/b.png\0notes.txt\0", 32);
   expected += png_line("b.png", 4, 4) + "notes.txt" + NOT_A_PICTURE;
   ProgramResult r = run_program_as("zarizo", {"--files-from", "-", "-0"}, dir.path(), list);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);  // names passed over
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.err,
             "standard input:3: an empty name\nmissing.png: " + platform::error_text(ENOENT) + "\n");

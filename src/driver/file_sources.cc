@@ -46,6 +46,7 @@ bool FileSources::file(const std::string& dir, const std::string& name, const st
     return job_.picture(walk_.enter(dir), name, word);
   } catch (const std::bad_alloc&) {
     console_.err(messages::name_error(word, platform::error_text(ENOMEM)));
+    failed_ = true;
     return true;
   }
 }
@@ -69,9 +70,10 @@ bool FileSources::walk(const std::string& root, const std::string& pattern) {
       },
       console_);
   std::string dir, name;
-  while (tree.next(&dir, &name))
-    if (!file(dir, name, join_path(dir, name))) return false;
-  return true;
+  bool going = true;
+  while (going && tree.next(&dir, &name)) going = file(dir, name, join_path(dir, name));
+  failed_ |= tree.failed();
+  return going;
 }
 
 bool FileSources::name(const std::string& word, bool from_list) {
@@ -94,6 +96,7 @@ bool FileSources::name(const std::string& word, bool from_list) {
     if (here != nullptr && !here->files().exists(file_name)) {
       int error = file_name.size() > MAX_ENTRY_NAME ? ENAMETOOLONG : ENOENT;
       console_.err(messages::name_error(word, platform::error_text(error)));
+      failed_ = true;
       return true;
     }
   }
@@ -115,6 +118,7 @@ int FileSources::list(std::FILE* stream) {
       std::string where = label + ":" + std::to_string(names.number());
       console_.err(messages::name_error(
           where, entry.empty() ? "an empty name" : "a name holding a NUL byte"));
+      failed_ = true;
       continue;
     }
     if (!name(entry, true)) return 0;

@@ -43,6 +43,11 @@ class FileSources {
   // end (said).
   int list(std::FILE* stream);
 
+  // Whether a name was passed over here, said (an empty or missing name, a
+  // directory of a tree that could not be read or was met twice): the
+  // run's exit code is then that of a word that could not be read, 2.
+  bool failed() const { return failed_; }
+
  private:
   // One file: false when the job ends the run.
   bool file(const std::string& dir, const std::string& name, const std::string& word);
@@ -57,4 +62,5 @@ class FileSources {
   Job& job_;
   ProgressLine& progress_;
   uint64_t done_ = 0;
+  bool failed_ = false;
 };

@@ -5,17 +5,24 @@
 HtmlJob::HtmlJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
-      page_(options.page_file_name, options.program_name),
-      show_paths_(options.recursive),
+      page_(options.page_file_name, options.program_name,
+            charset_name(platform::name_code_page(), options.name_encoding),
+            platform::path_syntax()),
       dry_run_(options.dry_run) {
+  // --recursive: the page goes to the start directory.
   std::unique_ptr<platform::Directory> start;
-  if (show_paths_ && platform::open_directory("", &start).ok()) start_ = std::move(start);
+  if (options.recursive && platform::open_directory("", &start).ok())
+    page_.place_in(std::move(start), platform::name_as_utf8(platform::full_path("")));
 }
 
 bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
-  if (dir == nullptr ||
-      !read_picture(*dir, name, word, platform::Links::Follow, entry_, buffer_, console_))
+  Reading read = dir == nullptr ? Reading::Failed
+                                : read_picture(*dir, name, word, platform::Links::Follow, entry_,
+                                               buffer_, console_);
+  if (read != Reading::Picture) {
+    failed_ |= read == Reading::Failed;
     return true;
+  }
   // A name that a template made shows the base name embedded in it. A
   // refused counter file is said once and counts as absent.
   usable_counter(*dir, counter_, console_);
@@ -25,11 +32,11 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
     ++listed_;
     return true;
   }
-  platform::Result r =
-      show_paths_ && start_
-          ? page_.add(start_, entry_, path_reference(word, platform::path_syntax()))
-          : page_.add(dir->shared_files(), entry_);
-  if (!r.ok()) {
+  // The SRC is made of the whole paths of the page's and the picture's
+  // directories.
+  const std::string dir_path = platform::name_as_utf8(platform::full_path(dir->path()));
+  const std::string name_utf8 = platform::name_as_utf8(entry_.name);
+  if (platform::Result r = page_.add(dir->shared_files(), dir_path, name_utf8, entry_); !r.ok()) {
     console_.err(messages::cannot_create(page_.file_name()));
     if (r.error != 0 && !platform::is_exists_error(r)) console_.err_text(r.text + "\n");
     stopped_ = true;
@@ -41,7 +48,7 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
 int HtmlJob::finish() {
   if (dry_run_) {
     console_.out(messages::dry_page(page_.file_name(), listed_));
-    return 0;
+    return words_exit_code(failed_);
   }
   if (stopped_) {
     page_.abandon();
@@ -52,5 +59,5 @@ int HtmlJob::finish() {
     console_.err_text(r.text + "\n");
     return 3;
   }
-  return 0;
+  return words_exit_code(failed_);
 }

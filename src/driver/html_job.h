@@ -17,10 +17,8 @@ class HtmlJob final : public Job {
   Console& console_;
   CounterSettings counter_;
   HtmlPage page_;
-  // --recursive: the start directory, where the page goes.
-  std::shared_ptr<platform::Directory> start_;
-  bool show_paths_;
   bool stopped_ = false;  // the page could not be written
+  bool failed_ = false;   // a word could not be read
   bool dry_run_;          // -n: no page is written, its pictures are counted
   long long listed_ = 0;
   FileEntry entry_;

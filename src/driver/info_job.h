@@ -1,6 +1,6 @@
-// Info mode: one report line for each word, "not a picture" for anything
-// that is none or cannot be read; a name that is not a regular file is
-// said on standard error with its reason.
+// Info mode: one report line for each picture, "not a picture" for a file
+// that is read and is none; a word that cannot be read is said on standard
+// error with the system's reason.
 #pragma once
 
 #include "core/report.h"
@@ -13,7 +13,7 @@ class InfoJob final : public Job {
   explicit InfoJob(Console& console, bool show_paths = false)
       : console_(console), show_paths_(show_paths) {}
   bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
-  int finish() override { return 0; }
+  int finish() override { return words_exit_code(failed_); }
 
  private:
   Console& console_;
@@ -21,4 +21,5 @@ class InfoJob final : public Job {
   FileEntry entry_;
   Report report_;
   platform::ReadBuffer buffer_;  // the bytes of each small file, one after another
+  bool failed_ = false;          // a word could not be read
 };

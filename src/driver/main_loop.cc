@@ -65,10 +65,27 @@ int run_program(ArgumentList args) {
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
 
+  // A word that the system's code page of names cannot write is never
+  // used: its stand-in in argv may name another file.
+  bool unnamed = false;
+  for (const platform::UnnamedWord& bad : platform::unnamed_words(args.size())) {
+    if (bad.index == 0 || bad.index >= args.size()) continue;
+    const char* at = args[bad.index].data();
+    auto& words = line.files;
+    auto it = std::find_if(words.begin(), words.end(),
+                           [&](std::string_view w) { return w.data() == at; });
+    if (it == words.end()) continue;
+    words.erase(it);
+    console.err(messages::name_error(bad.shown, messages::CANNOT_BE_NAMED));
+    unnamed = true;
+  }
   // Expanded before the undo file is made: a "*" never names it. With
   // --recursive a wildcard filters the walk instead.
   const FileNames files(options.recursive ? std::vector<std::string_view>() : line.files,
                         options.name_encoding);
+  for (const std::string& shown : files.unnamed())
+    console.err(messages::name_error(shown, messages::CANNOT_BE_NAMED));
+  if (!files.unnamed().empty()) unnamed = true;
 
   std::FILE* list = nullptr;
   if (int code = open_file_list(options, console, &list); code != 0) return code;
@@ -90,7 +107,7 @@ int run_program(ArgumentList args) {
 
   // Each word in its directory, in the words' order, until the job ends
   // the run.
-  DirectoryWalk walk(console, options.mode != Mode::Info);
+  DirectoryWalk walk(console, true);
   ProgressLine progress(console, options.progress && platform::is_terminal(stderr), encoding);
   if (options.recursive || options.has_file_list) {
     FileSources sources(options, console, walk, *job, progress);
@@ -100,7 +117,9 @@ int run_program(ArgumentList args) {
     progress.finish();
     exit_code = job->finish();
     console.flush();
-    return list_code != 0 ? list_code : exit_code;
+    if (list_code != 0) return list_code;
+    // 2 for the words and names passed over; 3 wins.
+    return exit_code == 0 && (unnamed || sources.failed()) ? 2 : exit_code;
   }
   const std::vector<std::string_view>& words = files.names();
   auto split = [&](std::string_view word, std::string* dir, std::string* file) {
@@ -131,6 +150,8 @@ int run_program(ArgumentList args) {
   }
   progress.finish();
   exit_code = job->finish();
+  // 2 for the words passed over; 3 wins.
+  if (exit_code == 0 && unnamed) exit_code = 2;
   console.flush();
   return exit_code;
 }

@@ -30,11 +30,13 @@ bool TreeWalk::enter(const std::string& path) {
   platform::Result r = list_(path, &listing_, &id);
   if (!r.ok()) {
     console_.err(messages::name_error(path.empty() ? "." : path, r.text));
+    failed_ = true;
     return false;
   }
   for (const Level& level : levels_) {
     if (level.id == id) {
       console_.err(messages::name_error(path, DIRECTORY_MET_TWICE));
+      failed_ = true;
       listing_.clear();
       return false;
     }

@@ -43,6 +43,10 @@ class TreeWalk {
   // The directory worked now, for the progress line.
   const std::string& current_directory() const { return current_; }
 
+  // Whether a directory could not be read or was met twice: the run ends
+  // with the exit code of a word passed over.
+  bool failed() const { return failed_; }
+
  private:
   struct Level {
     std::string path;
@@ -63,6 +67,7 @@ class TreeWalk {
   std::string current_;
   std::vector<std::string> files_;  // of the directory worked now, last first
   std::vector<platform::DirectoryEntry> listing_;
+  bool failed_ = false;
 };
 
 // `dir` and `name` joined by "/" ("" stands for the start directory).

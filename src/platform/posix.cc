@@ -520,7 +520,8 @@ int read_key() {
   }
 }
 
-void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names) {
+void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names,
+                     std::vector<std::string>*) {
   size_t cut = last_separator(pattern, PathSyntax::Posix, encoding);
   std::string prefix = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
   std::string file_pattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
@@ -573,6 +574,8 @@ void expand_wildcard(const std::string& pattern, Encoding encoding, std::string*
     *names += '\0';
   }
 }
+
+std::vector<UnnamedWord> unnamed_words(size_t) { return {}; }
 
 std::string program_path(const std::string& argv0) { return argv0; }
 
@@ -688,6 +691,8 @@ Result open_list(const std::string& path, std::FILE** out) {
   }
   return Result::done();
 }
+
+std::string name_as_utf8(std::string_view name) { return std::string(name); }
 
 unsigned name_code_page() { return 0; }
 
