@@ -235,6 +235,49 @@ TEST(Trees, DryRunsChangeNothing) {
   }
 }
 
+// Each bad name of a list is said once and the run goes on to the next;
+// the run then ends with exit code 2, as for any word passed over.
+TEST(Trees, BadNamesOfAListAreSaidAndPassedOver) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  const std::string too_long(300, 'x');
+  struct Case {
+    std::string list;
+    std::string err;
+    int exit_code;
+  } cases[] = {
+      {"a.png\n", "", 0},
+      {"\na.png\n", "standard input:1: an empty name\n", 2},
+      {"missing.png\na.png\n", "missing.png: " + platform::error_text(ENOENT) + "\n", 2},
+      {too_long + "\na.png\n", too_long + ": " + platform::error_text(ENAMETOOLONG) + "\n", 2},
+      {"nodir/a.png\na.png\n", "nodir: " + platform::error_text(ENOENT) + "\n", 2},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = run_program_as("zarizo", {"--files-from", "-"}, dir.path(), c.list);
+    EXPECT_EQ(r.out, png_line("a.png", 1, 1)) << c.list;
+    EXPECT_EQ(r.err, c.err) << c.list;
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.list;
+  }
+}
+
+// A directory of the tree that cannot be read is said and the walk goes
+// on; the run ends with exit code 2.
+TEST(Trees, UnreadableDirectoryOfATree) {
+  if (platform::testing::is_superuser()) GTEST_SKIP() << "permissions do not bind the superuser";
+  if (platform::testing::is_windows()) GTEST_SKIP() << "Windows guards directories by access lists";
+  namespace fs = std::filesystem;
+  ScratchDir dir;
+  dir.write("t/a/1.png", tiny_png(1, 1));
+  dir.write("t/locked/2.png", tiny_png(2, 2));
+  dir.write("t/z/3.png", tiny_png(3, 3));
+  fs::permissions(dir.path() + "/t/locked", fs::perms::none);
+  ProgramResult r = run_program_as("zarizo", {"--recursive", "t"}, dir.path());
+  fs::permissions(dir.path() + "/t/locked", fs::perms::owner_all);
+  EXPECT_EQ(r.out, png_line("t/a/1.png", 1, 1) + png_line("t/z/3.png", 3, 3));
+  EXPECT_EQ(r.err, "t/locked: " + platform::error_text(EACCES) + "\n");
+  EXPECT_EQ(r.exit_code, 2);
+}
+
 TEST(Trees, ListsThatCannotBeRead) {
   ScratchDir dir;
   dir.write("a.png", tiny_png(1, 1));

@@ -48,6 +48,7 @@ class TreeWalkTest : public ::testing::Test {
     std::vector<std::string> found;
     std::string dir, name;
     while (w.next(&dir, &name)) found.push_back(dir + "|" + name);
+    failed_ = w.failed();
     return found;
   }
   std::string err() {
@@ -62,6 +63,7 @@ class TreeWalkTest : public ::testing::Test {
   std::map<std::string, FakeDirectory> tree_;
   uint64_t next_id_ = 0;
   int listed_ = 0;
+  bool failed_ = false;  // the last walk's failed()
   std::FILE* err_ = std::tmpfile();
   Console console_{stdout, err_};
 };
@@ -126,6 +128,7 @@ TEST_F(TreeWalkTest, UnreadableDirectoryIsSaidOnceAndTheWalkGoesOn) {
   add("t/z", {file("2.png")});
   EXPECT_EQ(walk("t"), (std::vector<std::string>{"t/a|1.png", "t/z|2.png"}));
   EXPECT_EQ(err(), "t/locked: " + platform::error_text(EACCES) + "\n");
+  EXPECT_TRUE(failed_);
 }
 
 TEST_F(TreeWalkTest, DirectoryAlreadyOnThePathIsNotWalkedAgain) {
@@ -135,6 +138,7 @@ TEST_F(TreeWalkTest, DirectoryAlreadyOnThePathIsNotWalkedAgain) {
   tree_["t/bind"] = {tree_["t"].id, tree_["t"].entries};
   EXPECT_EQ(walk("t"), (std::vector<std::string>{"t|a.png", "t/x|b.png"}));
   EXPECT_EQ(err(), std::string("t/bind: ") + DIRECTORY_MET_TWICE + "\n");
+  EXPECT_TRUE(failed_);
 }
 
 TEST_F(TreeWalkTest, SiblingsWithOneIdentityAreBothWalked) {
@@ -145,6 +149,7 @@ TEST_F(TreeWalkTest, SiblingsWithOneIdentityAreBothWalked) {
   tree_["t/b"] = tree_["t/a"];
   EXPECT_EQ(walk("t"), (std::vector<std::string>{"t/a|1.png", "t/b|1.png"}));
   EXPECT_EQ(err(), "");
+  EXPECT_FALSE(failed_);
 }
 
 TEST_F(TreeWalkTest, DeepWideAndOddTrees) {
