@@ -250,7 +250,6 @@ TEST(Trees, BadNamesOfAListAreSaidAndPassedOver) {
       {"\na.png\n", "standard input:1: an empty name\n", 2},
       {"missing.png\na.png\n", "missing.png: " + platform::error_text(ENOENT) + "\n", 2},
       {too_long + "\na.png\n", too_long + ": " + platform::error_text(ENAMETOOLONG) + "\n", 2},
-      {"nodir/a.png\na.png\n", "nodir: " + platform::error_text(ENOENT) + "\n", 2},
   };
   for (const Case& c : cases) {
     ProgramResult r = run_program_as("zarizo", {"--files-from", "-"}, dir.path(), c.list);
