@@ -162,9 +162,12 @@ test-windows-if-installed:
 
 # The program side by side with cat, file -b and jhead on a synthetic corpus
 # made in a temporary directory (bench/run_bench.py); BENCH_QUICK=1 for a
-# tenth of the corpus, BENCH_RUNS=N for more hyperfine runs. Not a test.
+# tenth of the corpus, BENCH_RUNS=N for more hyperfine runs, BENCH_TREE=1 for
+# the tree line alone (--recursive over 200,000 files), BENCH_COLD=1 to time
+# it also with the page cache dropped. Not a test.
 bench: build
-	python3 bench/run_bench.py build $(if $(filter-out 0,$(BENCH_QUICK)),--quick)
+	python3 bench/run_bench.py build $(if $(filter-out 0,$(BENCH_QUICK)),--quick) \
+		$(if $(filter-out 0,$(BENCH_TREE)),--tree)
 
 # The Google Benchmark micro-benchmarks (src/*/*_perftest.cc).
 bench-micro: build

@@ -69,9 +69,12 @@ set(UNIT_TESTS
   src/core/version_text_test.cc
   src/driver/command_line_test.cc
   src/driver/directory_walk_test.cc
+  src/driver/file_list_test.cc
   src/driver/identify_file_test.cc
   src/driver/job_test.cc
   src/driver/option_completion_test.cc
+  src/driver/progress_line_test.cc
+  src/driver/tree_walk_test.cc
   src/formats/bmp_test.cc
   src/formats/cr3_test.cc
   src/formats/exif_test.cc
@@ -132,6 +135,7 @@ set(E2E_TESTS
   tests/hostile_folders_test.cc
   tests/program_runner.cc
   tests/robustness_test.cc
+  tests/trees_test.cc
   tests/verdicts_test.cc
   tests/windows_test.cc
   tests/zarizo_gif_bmp_test.cc

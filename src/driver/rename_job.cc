@@ -26,7 +26,8 @@ RenameJob::RenameJob(const Options& options, Console& console)
       date_source_(options.date_source),
       make_undo_(options.make_undo),
       dry_run_(options.dry_run),
-      name_encoding_(options.name_encoding) {}
+      name_encoding_(options.name_encoding),
+      show_paths_(options.recursive) {}
 
 int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
                      const platform::Result& opened) {
@@ -65,7 +66,7 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   if (read != Reading::Picture) {
     failed_ |= read == Reading::Failed;
     if (dry_run_ && read == Reading::NoPicture)
-      console_.out(messages::dry_left_alone(name, messages::DRY_NOT_A_PICTURE));
+      console_.out(messages::dry_left_alone(shown(*dir, name), messages::DRY_NOT_A_PICTURE));
     return true;
   }
   use_picture_date(entry_, facts, date_source_);
@@ -80,7 +81,7 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   TemplateMatch match = counter.fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (match.fits) {
-    if (dry_run_) console_.out(messages::dry_fits(entry_.name, match.fitted_template));
+    if (dry_run_) console_.out(messages::dry_fits(shown(*dir, entry_.name), match.fitted_template));
   } else if (confirmed_here(*dir, counter)) {
     if (dry_run_)
       plan(*dir, counter);
@@ -109,11 +110,16 @@ void RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
     // The run itself would leave the picture without its name, unless
     // the name it finds taken is its own (got_its_name).
     if (why != messages::DRY_NAME_EXISTS || new_name != entry_.name) failed_ = true;
-    console_.out(messages::dry_new_name(entry_.name, new_name, why));
+    console_.out(messages::dry_new_name(shown(dir, entry_.name), shown(dir, new_name), why));
     return;
   }
   names.move(entry_.name, new_name);
-  console_.out(messages::dry_rename(entry_.name, new_name, entry_.status == Verdict::Bad));
+  console_.out(messages::dry_rename(shown(dir, entry_.name), shown(dir, new_name),
+                                    entry_.status == Verdict::Bad));
+}
+
+std::string RenameJob::shown(const PictureDirectory& dir, const std::string& name) const {
+  return show_paths_ ? dir.prefix() + name : name;
 }
 
 int RenameJob::finish() {
@@ -161,7 +167,7 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   // while the lock is held.
   if (ask_each_) lock.release();
   RenameResult result = rename_entry(dir.files(), entry_, new_name, ask_each_, own_names_, console_,
-                                     &undo_, undo_dir);
+                                     &undo_, undo_dir, show_paths_ ? dir.prefix() : "");
   lock.release();
   report_rename(result, ask_each_, console_);
   if (!got_its_name(result)) failed_ = true;

@@ -8,6 +8,7 @@ RestoreJob::RestoreJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
       own_names_{options.counter_file_name, options.page_file_name},
+      show_paths_(options.recursive),
       dry_run_(options.dry_run) {
   if (counter_.name_template) f_template_ = *counter_.name_template;
 }
@@ -19,7 +20,7 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   if (read != Reading::Picture) {
     failed_ |= read == Reading::Failed;
     if (dry_run_ && read == Reading::NoPicture)
-      console_.out(messages::dry_left_alone(name, messages::DRY_NOT_A_PICTURE));
+      console_.out(messages::dry_left_alone(shown(*dir, name), messages::DRY_NOT_A_PICTURE));
     return true;
   }
   // The -f template, then the last one of the counter file.
@@ -35,28 +36,38 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   TemplateMatch match = counter->fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (!dry_run_) {
-    if (match.fits && !got_its_name(restore_entry(dir->files(), entry_, own_names_, console_)))
+    if (match.fits && !got_its_name(restore_entry(dir->files(), entry_, own_names_, console_,
+                                                  show_paths_ ? dir->prefix() : "")))
       failed_ = true;
     return true;
   }
   if (!match.fits) {
-    console_.out(messages::dry_left_alone(entry_.name, messages::DRY_FITS_NO_TEMPLATE));
+    console_.out(
+        messages::dry_left_alone(shown(*dir, entry_.name), messages::DRY_FITS_NO_TEMPLATE));
     return true;
   }
   // As restore_entry would go, without a change; a name the run could not
   // give is a failure here as there.
   std::string target = restore_name(entry_);
   PlannedNames& names = planned_names(planned_, *dir, console_);
+  const char* why = nullptr;
   if (is_reserved_name(target, own_names_.counter_name, own_names_.page_name,
                        platform::path_syntax())) {
     failed_ = true;
-    console_.out(messages::dry_new_name(entry_.name, target, messages::DRY_NAME_RESERVED));
+    why = messages::DRY_NAME_RESERVED;
   } else if (names.exists(dir->files(), target)) {
     if (target != entry_.name) failed_ = true;
-    console_.out(messages::dry_new_name(entry_.name, target, messages::DRY_NAME_EXISTS));
+    why = messages::DRY_NAME_EXISTS;
+  }
+  if (why != nullptr) {
+    console_.out(messages::dry_new_name(shown(*dir, entry_.name), shown(*dir, target), why));
   } else {
     names.move(entry_.name, target);
-    console_.out(messages::dry_rename(entry_.name, target, false));
+    console_.out(messages::dry_rename(shown(*dir, entry_.name), shown(*dir, target), false));
   }
   return true;
+}
+
+std::string RestoreJob::shown(const PictureDirectory& dir, const std::string& name) const {
+  return show_paths_ ? dir.prefix() + name : name;
 }
