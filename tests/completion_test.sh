@@ -48,8 +48,13 @@ complete -F _zarizo zarizo
 complete -F _zarizo diziv
 complete -F _zarizo zuveve
 [zarizo -]
+--files-from
 --help
+--no-progress
+--null
+--recursive
 --version
+-0
 -D
 -D1
 -D2

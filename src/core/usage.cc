@@ -54,7 +54,7 @@ std::string usage_text(Language language, std::string_view program_name) {
   std::string text = named(MessageId::HelpSynopsis);
   text += named(program->job);
   text += "\n";
-  text += message_text(language, MessageId::HelpOptions);
+  text += named(MessageId::HelpOptions);
   text += "\n";
   text += directives_text(language);
   text += "\n";

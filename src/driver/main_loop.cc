@@ -14,7 +14,9 @@
 #include "core/version_text.h"
 #include "driver/command_line.h"
 #include "driver/directory_walk.h"
+#include "driver/file_sources.h"
 #include "driver/job.h"
+#include "driver/progress_line.h"
 #include "platform/platform.h"
 
 namespace {
@@ -80,11 +82,22 @@ int run_program(ArgumentList args) {
     console.err(messages::name_error(bad.shown, console.text(MessageId::CannotBeNamed)));
     unnamed = true;
   }
-  // Expanded before the undo file is made: a "*" never names it.
-  const FileNames files(line.files, options.name_encoding);
+  // Expanded before the undo file is made: a "*" never names it. With
+  // --recursive a wildcard filters the walk instead.
+  const FileNames files(options.recursive ? std::vector<std::string_view>() : line.files,
+                        options.name_encoding);
   for (const std::string& shown : files.unnamed())
     console.err(messages::name_error(shown, console.text(MessageId::CannotBeNamed)));
   if (!files.unnamed().empty()) unnamed = true;
+
+  std::FILE* list = nullptr;
+  if (int code = open_file_list(options, console, &list); code != 0) return code;
+  struct ListCloser {
+    std::FILE* list;
+    ~ListCloser() {
+      if (list != nullptr && list != stdin) std::fclose(list);
+    }
+  } list_closer{list};
 
   int exit_code = 0;
   std::unique_ptr<Job> job = start_job(options, console, &exit_code);
@@ -98,6 +111,19 @@ int run_program(ArgumentList args) {
   // Each word in its directory, in the words' order, until the job ends
   // the run.
   DirectoryWalk walk(console, true);
+  ProgressLine progress(console, options.progress && platform::is_terminal(stderr), encoding);
+  if (options.recursive || options.has_file_list) {
+    FileSources sources(options, console, walk, *job, progress);
+    int list_code = 0;
+    if (sources.words(options.recursive ? line.files : files.names()) && list != nullptr)
+      list_code = sources.list(list);
+    progress.finish();
+    exit_code = job->finish();
+    console.flush();
+    if (list_code != 0) return list_code;
+    // 2 for the words and names passed over; 3 wins.
+    return exit_code == 0 && (unnamed || sources.failed()) ? 2 : exit_code;
+  }
   const std::vector<std::string_view>& words = files.names();
   auto split = [&](std::string_view word, std::string* dir, std::string* file) {
     platform::split_path(word, platform::path_syntax(), options.name_encoding, dir, file);
@@ -107,6 +133,7 @@ int run_program(ArgumentList args) {
     std::string_view word = words[i];
     std::string dir, file;
     split(word, &dir, &file);
+    progress.update(i + 1, words.size(), dir);
     // A file that needs more memory than there is fails alone.
     try {
       PictureDirectory* at = walk.enter(dir);
@@ -124,6 +151,7 @@ int run_program(ArgumentList args) {
       console.err(messages::name_error(word, platform::error_text(ENOMEM)));
     }
   }
+  progress.finish();
   exit_code = job->finish();
   // 2 for the words passed over; 3 wins.
   if (exit_code == 0 && unnamed) exit_code = 2;

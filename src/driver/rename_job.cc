@@ -29,7 +29,8 @@ RenameJob::RenameJob(const Options& options, Console& console)
       date_source_(options.date_source),
       make_undo_(options.make_undo),
       dry_run_(options.dry_run),
-      name_encoding_(options.name_encoding) {}
+      name_encoding_(options.name_encoding),
+      show_paths_(options.recursive) {}
 
 int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
                      const platform::Result& opened) {
@@ -68,7 +69,8 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   if (read != Reading::Picture) {
     failed_ |= read == Reading::Failed;
     if (dry_run_ && read == Reading::NoPicture)
-      console_.out(messages::dry_left_alone(console_.language(), name, MessageId::DryNotAPicture));
+      console_.out(messages::dry_left_alone(console_.language(), shown(*dir, name),
+                                            MessageId::DryNotAPicture));
     return true;
   }
   use_picture_date(entry_, facts, date_source_);
@@ -84,7 +86,8 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (match.fits) {
     if (dry_run_)
-      console_.out(messages::dry_fits(console_.language(), entry_.name, match.fitted_template));
+      console_.out(
+          messages::dry_fits(console_.language(), shown(*dir, entry_.name), match.fitted_template));
   } else if (confirmed_here(*dir, counter)) {
     if (dry_run_)
       plan(*dir, counter);
@@ -113,12 +116,17 @@ void RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
     // The run itself would leave the picture without its name, unless
     // the name it finds taken is its own (got_its_name).
     if (why != MessageId::DryNameExists || new_name != entry_.name) failed_ = true;
-    console_.out(messages::dry_new_name(console_.language(), entry_.name, new_name, *why));
+    console_.out(messages::dry_new_name(console_.language(), shown(dir, entry_.name),
+                                        shown(dir, new_name), *why));
     return;
   }
   names.move(entry_.name, new_name);
-  console_.out(messages::dry_rename(console_.language(), entry_.name, new_name,
-                                    entry_.status == Verdict::Bad));
+  console_.out(messages::dry_rename(console_.language(), shown(dir, entry_.name),
+                                    shown(dir, new_name), entry_.status == Verdict::Bad));
+}
+
+std::string RenameJob::shown(const PictureDirectory& dir, const std::string& name) const {
+  return show_paths_ ? dir.prefix() + name : name;
 }
 
 int RenameJob::finish() {
@@ -167,7 +175,7 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   // while the lock is held.
   if (ask_each_) lock.release();
   RenameResult result = rename_entry(dir.files(), entry_, new_name, ask_each_, own_names_, console_,
-                                     &undo_, undo_dir);
+                                     &undo_, undo_dir, show_paths_ ? dir.prefix() : "");
   lock.release();
   report_rename(result, ask_each_, console_);
   if (!got_its_name(result)) failed_ = true;

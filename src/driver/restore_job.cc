@@ -1,5 +1,7 @@
 #include "driver/restore_job.h"
 
+#include <optional>
+
 #include "core/messages.h"
 #include "rename/rename.h"
 #include "rename/reserved_names.h"
@@ -8,6 +10,7 @@ RestoreJob::RestoreJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
       own_names_{options.counter_file_name, options.page_file_name},
+      show_paths_(options.recursive),
       dry_run_(options.dry_run) {
   if (counter_.name_template) f_template_ = *counter_.name_template;
 }
@@ -19,7 +22,8 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   if (read != Reading::Picture) {
     failed_ |= read == Reading::Failed;
     if (dry_run_ && read == Reading::NoPicture)
-      console_.out(messages::dry_left_alone(console_.language(), name, MessageId::DryNotAPicture));
+      console_.out(messages::dry_left_alone(console_.language(), shown(*dir, name),
+                                            MessageId::DryNotAPicture));
     return true;
   }
   // The -f template, then the last one of the counter file.
@@ -35,31 +39,40 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   TemplateMatch match = counter->fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (!dry_run_) {
-    if (match.fits && !got_its_name(restore_entry(dir->files(), entry_, own_names_, console_)))
+    if (match.fits && !got_its_name(restore_entry(dir->files(), entry_, own_names_, console_,
+                                                  show_paths_ ? dir->prefix() : "")))
       failed_ = true;
     return true;
   }
   if (!match.fits) {
-    console_.out(
-        messages::dry_left_alone(console_.language(), entry_.name, MessageId::DryFitsNoTemplate));
+    console_.out(messages::dry_left_alone(console_.language(), shown(*dir, entry_.name),
+                                          MessageId::DryFitsNoTemplate));
     return true;
   }
   // As restore_entry would go, without a change; a name the run could not
   // give is a failure here as there.
   std::string target = restore_name(entry_);
   PlannedNames& names = planned_names(planned_, *dir, console_);
+  std::optional<MessageId> why;
   if (is_reserved_name(target, own_names_.counter_name, own_names_.page_name,
                        platform::path_syntax())) {
     failed_ = true;
-    console_.out(messages::dry_new_name(console_.language(), entry_.name, target,
-                                        MessageId::DryNameReserved));
+    why = MessageId::DryNameReserved;
   } else if (names.exists(dir->files(), target)) {
     if (target != entry_.name) failed_ = true;
-    console_.out(
-        messages::dry_new_name(console_.language(), entry_.name, target, MessageId::DryNameExists));
+    why = MessageId::DryNameExists;
+  }
+  if (why) {
+    console_.out(messages::dry_new_name(console_.language(), shown(*dir, entry_.name),
+                                        shown(*dir, target), *why));
   } else {
     names.move(entry_.name, target);
-    console_.out(messages::dry_rename(console_.language(), entry_.name, target, false));
+    console_.out(messages::dry_rename(console_.language(), shown(*dir, entry_.name),
+                                      shown(*dir, target), false));
   }
   return true;
+}
+
+std::string RestoreJob::shown(const PictureDirectory& dir, const std::string& name) const {
+  return show_paths_ ? dir.prefix() + name : name;
 }

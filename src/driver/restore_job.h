@@ -15,10 +15,14 @@ class RestoreJob final : public Job {
   int finish() override { return words_exit_code(failed_); }
 
  private:
+  // A name of `dir` as lines show it: with --recursive, its path from here.
+  std::string shown(const PictureDirectory& dir, const std::string& name) const;
+
   Console& console_;
   CounterSettings counter_;
   OwnNames own_names_;
   std::string f_template_;  // the -f template, tried first; empty: none
+  bool show_paths_;         // --recursive: names are shown by their paths
   bool dry_run_;            // -n: says what it would do, renames nothing
   std::map<platform::DirectoryId, PlannedNames> planned_;  // the dry run's names
   FileEntry entry_;

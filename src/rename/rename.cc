@@ -45,11 +45,13 @@ bool is_reserved(std::string_view new_name, const OwnNames& own) {
 
 RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
                           const std::string& new_name, bool ask_first, const OwnNames& own,
-                          Console& console, UndoFile* undo, std::string_view undo_dir) {
+                          Console& console, UndoFile* undo, std::string_view undo_dir,
+                          std::string_view shown_dir) {
   RenameResult result;
-  result.old_name = entry.name;
-  result.new_name = new_name;
-  console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(new_name).text("] "));
+  result.old_name = std::string(shown_dir) + entry.name;
+  result.new_name = std::string(shown_dir) + new_name;
+  console.out(
+      Report().text("[").bytes(result.old_name).text("]->[").bytes(result.new_name).text("] "));
 
   // A name of the program's own files would be taken for one of them
   // (a temporary's clean-up could remove the picture).
@@ -129,15 +131,16 @@ void report_rename(const RenameResult& result, bool asked_first, Console& consol
 }
 
 RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
-                           Console& console) {
+                           Console& console, std::string_view shown_dir) {
   RenameResult result;
-  result.old_name = entry.name;
-  result.new_name = restore_name(entry);
-  const std::string& target = result.new_name;
-  console.out(Report().text("[").bytes(entry.name).text("]->[").bytes(target).text("]\n"));
+  const std::string target = restore_name(entry);
+  result.old_name = std::string(shown_dir) + entry.name;
+  result.new_name = std::string(shown_dir) + target;
+  console.out(
+      Report().text("[").bytes(result.old_name).text("]->[").bytes(result.new_name).text("]\n"));
   if (is_reserved(target, own)) {
     result.outcome = RenameOutcome::Reserved;
-    console.err(messages::reserved_name(console.language(), entry.name, target));
+    console.err(messages::reserved_name(console.language(), result.old_name, result.new_name));
     return result;
   }
   if (dir.exists(target)) {
@@ -149,7 +152,7 @@ RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, con
                                                                : RenameOutcome::Failed;
   }
   if (result.outcome == RenameOutcome::Exists) {
-    console.err(messages::name_exists(console.language(), target));
+    console.err(messages::name_exists(console.language(), result.new_name));
   } else if (result.outcome == RenameOutcome::Failed) {
     // Restore shows the system's error on standard output, in brackets.
     console.out(

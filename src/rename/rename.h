@@ -45,10 +45,12 @@ struct OwnNames {
 // cannot be written keeps its name) and taken back when the rename fails;
 // it names the picture in `undo_dir`, its directory as seen from the undo
 // file's (undo_directory()). A renamed picture gets the time it was taken
-// when the entry carries one.
+// when the entry carries one. `shown_dir` ("sub/" with --recursive) comes
+// before both names in the pair and in the messages.
 RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
                           const std::string& new_name, bool ask_first, const OwnNames& own,
-                          Console& console, UndoFile* undo, std::string_view undo_dir);
+                          Console& console, UndoFile* undo, std::string_view undo_dir,
+                          std::string_view shown_dir = {});
 
 // Whether the picture has the name it was to get, or kept its own for a
 // reason that is no failure: it was renamed, the user said no, or the new
@@ -63,7 +65,8 @@ void report_rename(const RenameResult& result, bool asked_first, Console& consol
 // captured, "." and the extension (without the "." when that is empty).
 std::string restore_name(const FileEntry& entry);
 
-// Prints "[old]->[base.ext]" and gives the entry's file restore_name(), unless that is a name the
-// program keeps for its own files; reports what went wrong.
+// Prints "[old]->[base.ext]" and gives the entry's file restore_name(),
+// unless that is a name the program keeps for its own files; reports what
+// went wrong. `shown_dir` as for rename_entry().
 RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
-                           Console& console);
+                           Console& console, std::string_view shown_dir = {});
