@@ -27,7 +27,7 @@ int open_file_list(const Options& options, Console& console, std::FILE** list) {
     // the terminal, and a run that would ask has none to ask on.
     if (options.mode == Mode::Rename && options.verbosity != Verbosity::Quiet &&
         !platform::has_terminal()) {
-      console.err_text(NO_TERMINAL_FOR_PROMPTS);
+      console.err_text(console.text(MessageId::NoTerminalForPrompts));
       return 3;
     }
     console.read_keys_from(platform::KeySource::Terminal);
