@@ -132,6 +132,8 @@ enum class MessageId : uint16_t {
   DirectiveCounter6,
   DirectiveCounter4,
   DirectivePercent,
+  // Not a message: the number of ids, each of which has its row.
+  Count,
 };
 
 struct MessageRow {
@@ -461,11 +463,11 @@ constexpr MarkAt find_mark(std::string_view text, size_t from = 0) {
 namespace message_table_checks {
 
 // Each row stands at the index of its id, so that a text is found by
-// indexing, and each id has its row.
+// indexing, and each id has its row: an id without one fails the build.
 constexpr bool rows_in_id_order() {
   for (size_t i = 0; i < std::size(MESSAGE_TABLE); ++i)
     if (static_cast<size_t>(MESSAGE_TABLE[i].id) != i) return false;
-  return static_cast<size_t>(MessageId::DirectivePercent) + 1 == std::size(MESSAGE_TABLE);
+  return static_cast<size_t>(MessageId::Count) == std::size(MESSAGE_TABLE);
 }
 static_assert(rows_in_id_order(), "the message table's rows are not in the order of their ids");
 
