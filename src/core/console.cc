@@ -156,6 +156,8 @@ bool Console::ask_yes_no(std::string_view prompt) {
   return key == 'Y' || key == 'y';
 }
 
+bool Console::out_json(std::string_view line) { return platform::write_bytes(out_, line); }
+
 void Console::flush() {
   std::fflush(out_);
   std::fflush(err_);

@@ -48,6 +48,10 @@ class Console {
   // it; true for Y or y. The end of input is No.
   bool ask_yes_no(std::string_view prompt);
 
+  // One JSON line on standard output, as its bytes, flushed; false when
+  // standard output could not take it.
+  bool out_json(std::string_view line);
+
   void flush();
 
  private:

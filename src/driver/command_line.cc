@@ -64,6 +64,10 @@ constexpr OptionRow OPTIONS[] = {
                                   : c == '2' ? DateSource::ExifForNameAndTime
                                              : DateSource::FileTime;
      }},
+    {'\0', "json", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.options.json = true; }},
+    {'\0', "summary", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.options.summary = true; }},
     {'\0', "help", OptionValue::None, false,
      [](CommandLine& line, std::string_view) { line.outcome = Outcome::Help; }},
     {'\0', "version", OptionValue::None, false,

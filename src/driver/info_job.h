@@ -1,20 +1,29 @@
 // Info mode: one report line for each word, "not a picture" for anything
 // that is none or cannot be read; a name that is not a regular file is
-// said on standard error with its reason.
+// said on standard error with its reason. With --json, one JSON object for
+// each word instead.
 #pragma once
 
+#include "core/json_line.h"
 #include "core/report.h"
 #include "driver/job.h"
+#include "driver/run_counts.h"
 
 class InfoJob final : public Job {
  public:
-  explicit InfoJob(Console& console) : console_(console) {}
+  InfoJob(const Options& options, Console& console) : options_(options), console_(console) {}
   bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
-  int finish() override { return 0; }
+  int finish() override;
 
  private:
+  bool json_picture(PictureDirectory* dir, const std::string& name, const std::string& word);
+
+  const Options& options_;
   Console& console_;
   FileEntry entry_;
   Report report_;
+  JsonLine json_;
+  RunCounts counts_;
+  int out_error_ = 0;            // why standard output refused a JSON line
   platform::ReadBuffer buffer_;  // the bytes of each small file, one after another
 };

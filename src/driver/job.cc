@@ -21,7 +21,7 @@ std::unique_ptr<Job> start_job(const Options& options, Console& console, int* ex
     }
     case Mode::Restore: return std::make_unique<RestoreJob>(options, console);
     case Mode::Html: return std::make_unique<HtmlJob>(options, console);
-    default: return std::make_unique<InfoJob>(console);
+    default: return std::make_unique<InfoJob>(options, console);
   }
 }
 

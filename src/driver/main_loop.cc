@@ -58,6 +58,12 @@ int run_program(ArgumentList args) {
     case Outcome::Error: console.err_text(line.message); return line.exit_code;
     case Outcome::Run: break;
   }
+  // The questions of -v and -V need a terminal when standard output is
+  // for a script.
+  if (options.json && options.verbosity != Verbosity::Quiet && !platform::is_terminal(stdin)) {
+    console.err_text("--json: -v and -V ask on a terminal; standard input is none.\n");
+    return 3;
+  }
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
 

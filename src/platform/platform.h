@@ -263,6 +263,9 @@ enum class TextKind { Own, Bytes };
 // Shift-JIS, names from the system's code page; anywhere else the bytes go
 // out as they are, with the line ends of the system's text streams.
 void write_text(std::FILE* stream, TextKind kind, std::string_view bytes);
+// Writes bytes as they are, with no conversion of line ends on any system,
+// and flushes them; false when the stream could not take them all.
+bool write_bytes(std::FILE* stream, std::string_view bytes);
 // Whether write_text treats the kinds differently on `stream` (a console
 // that shows characters); where it does not, the pieces of a line may be
 // joined and written at once.

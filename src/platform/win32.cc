@@ -1,6 +1,7 @@
 // The platform layer on Windows, with the "A" functions of the Win32 API:
 // names are bytes in the active code page, as the system gives them.
 #include <conio.h>
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -712,6 +713,16 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes) {
   // Redirected: the bytes themselves, through the runtime's text stream,
   // which ends lines with CR LF.
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+bool write_bytes(std::FILE* stream, std::string_view bytes) {
+  // A binary stream: "\n" stays one byte.
+  std::fflush(stream);
+  int old_mode = _setmode(_fileno(stream), _O_BINARY);
+  bool all = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  all = std::fflush(stream) == 0 && all;
+  if (old_mode != -1) _setmode(_fileno(stream), old_mode);
+  return all;
 }
 
 bool converts_kinds(std::FILE* stream) { return is_terminal(stream); }

@@ -1,0 +1,41 @@
+// One object of the JSON Lines output (--json): fields appended in order,
+// ended by a line feed. Text is written as UTF-8 with the escapes JSON
+// requires; a text field whose bytes are not valid UTF-8 is written as
+// "<key>_bytes" holding the bytes in base64, so that no byte is lost or
+// guessed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or
+// code points past U+10FFFF).
+bool is_valid_utf8(std::string_view bytes);
+// The standard base64 text of `bytes`, with "=" padding.
+std::string base64(std::string_view bytes);
+
+class JsonLine {
+ public:
+  JsonLine() { clear(); }
+  // Bytes from a file or a name: "key": "..." or, when they are not valid
+  // UTF-8, "key_bytes": "<base64>".
+  JsonLine& bytes(std::string_view key, std::string_view value);
+  // The program's own text, which is always valid UTF-8.
+  JsonLine& text(std::string_view key, std::string_view value);
+  JsonLine& number(std::string_view key, int64_t value);
+  JsonLine& null(std::string_view key);
+  // A nested object under `key`; ended by end_object().
+  JsonLine& begin_object(std::string_view key);
+  JsonLine& end_object();
+  // Closes the top object and ends the line; the text stays until clear().
+  const std::string& finish();
+  void clear();
+
+ private:
+  void key(std::string_view name, std::string_view suffix = {});
+  void append_string(std::string_view utf8);
+
+  std::string line_;
+  bool first_ = true;  // no field yet in the innermost open object
+};

@@ -1,0 +1,157 @@
+// zarizo --json and --summary: whole JSON lines for each kind of file, and
+// every line of a run over hostile names read back by a real JSON parser
+// (python3's json module; the test skips where there is none).
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
+#include "program_runner.h"
+
+namespace {
+
+// 2001-09-09 01:46:40 UTC.
+constexpr std::time_t FILE_TIME = 1000000000;
+
+std::string python3() {
+  for (const char* path : {"/usr/bin/python3", "/usr/local/bin/python3"}) {
+    if (std::FILE* f = std::fopen(path, "rb")) {
+      std::fclose(f);
+      return path;
+    }
+  }
+  return {};
+}
+
+// Parses each line of standard input as one JSON object and writes, for
+// each, its path (decoded from base64 when it came as path_bytes) in hex,
+// then the format id or "-", or "summary" and the counts of the summary.
+constexpr char READ_BACK[] = R"(
+import base64, json, sys
+data = sys.stdin.buffer.read()
+assert data.endswith(b"\n") and b"\r" not in data, "lines end with LF alone"
+for raw in data.split(b"\n")[:-1]:
+    o = json.loads(raw.decode("utf-8"))
+    assert isinstance(o, dict)
+    if "summary" in o:
+        s = o["summary"]
+        print("summary", s["files"], s["OK"], s["BAD"], s["not_picture"], s["failed"],
+              json.dumps(s["formats"], sort_keys=True))
+        continue
+    path = base64.b64decode(o["path_bytes"]) if "path_bytes" in o else o["path"].encode("utf-8")
+    assert ("path" in o) != ("path_bytes" in o)
+    print(path.hex(), o.get("format") or "-")
+)";
+
+std::string hex(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += "0123456789abcdef"[c >> 4];
+    out += "0123456789abcdef"[c & 15];
+  }
+  return out;
+}
+
+}  // namespace
+
+// Each kind of object, whole: an Exif picture dated by DateTimeOriginal, a
+// BAD PNG with its fault, a file that is no picture, one that is missing,
+// and the summary object last.
+TEST(JsonOutput, InfoObjectsAreWholeLines) {
+  ScratchDir dir;
+  dir.write("e.jpg", read_sample("sample-exif.jpg"));
+  dir.write("d.png", read_sample("damaged.png"));
+  dir.write("t.txt", "text");
+  for (const char* name : {"e.jpg", "d.png", "t.txt"})
+    ASSERT_TRUE(platform::testing::set_file_time(dir.path() + "/" + name, FILE_TIME));
+
+  ProgramResult r =
+      run_utc("zarizo", {"--json", "--summary", "e.jpg", "d.png", "t.txt", "gone.jpg"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.raw_out,
+            "{\"path\":\"e.jpg\",\"format\":\"exif\",\"label\":\"Exif(JPEG):\",\"width\":16,"
+            "\"height\":12,\"verdict\":\"OK\",\"date\":\"2002-03-05T12:34:56\","
+            "\"date_source\":\"exif-original\"}\n"
+            "{\"path\":\"d.png\",\"format\":\"png\",\"label\":\"PNG:\",\"width\":16,\"height\":12,"
+            "\"verdict\":\"BAD\",\"fault\":{\"reason\":\"length-past-end\",\"offset\":100},"
+            "\"date\":\"2001-09-09T01:46:40\",\"date_source\":\"file-time\"}\n"
+            "{\"path\":\"t.txt\",\"format\":null,\"verdict\":null}\n"
+            "{\"path\":\"gone.jpg\",\"error\":\"" +
+                std::string(std::strerror(ENOENT)) +
+                "\"}\n"
+                "{\"summary\":{\"files\":4,\"OK\":1,\"BAD\":1,\"not_picture\":1,\"failed\":1,"
+                "\"renamed\":0,\"restored\":0,\"listed\":0,\"formats\":{\"png\":1,\"exif\":1}}}\n");
+  EXPECT_EQ(r.err, "");
+
+  // -D: the file's time names the picture, whatever its Exif date.
+  ProgramResult by_file = run_utc("zarizo", {"--json", "-D", "e.jpg"}, dir.path());
+  EXPECT_EQ(by_file.out,
+            "{\"path\":\"e.jpg\",\"format\":\"exif\",\"label\":\"Exif(JPEG):\",\"width\":16,"
+            "\"height\":12,\"verdict\":\"OK\",\"date\":\"2001-09-09T01:46:40\","
+            "\"date_source\":\"file-time\"}\n");
+}
+
+// Without --json, the summary is one line on standard error after the
+// unchanged report lines.
+TEST(JsonOutput, SummaryLineGoesToStandardError) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(2, 3));
+  dir.write("t.txt", "text");
+  ProgramResult plain = run_utc("zarizo", {"a.png", "t.txt"}, dir.path());
+  ProgramResult r = run_utc("zarizo", {"--summary", "a.png", "t.txt"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, plain.out);
+  EXPECT_EQ(r.err,
+            "summary: files=2 OK=1 BAD=0 not_picture=1 failed=0 renamed=0 restored=0 listed=0 "
+            "png=1\n");
+}
+
+// Names with quotes, backslashes, control characters, Shift-JIS and other
+// bytes that are no UTF-8: every line parses, and every name comes back
+// byte for byte.
+TEST(JsonOutput, EveryLineOverHostileNamesParses) {
+  if (platform::testing::is_windows()) GTEST_SKIP() << "these names are POSIX file names";
+  const std::string parser = python3();
+  if (parser.empty()) GTEST_SKIP() << "no python3 to read the lines back";
+  const std::vector<std::string> names = {"q\"uote.png",          "back\\slash.png",
+                                          "tab\there.png",        "nl\nline.png",
+                                          "c\x01\x1f\x7f.png",
+                                          "\x83\x5e\x83\x43.png",  // Shift-JIS
+                                          "\xE5\x86\x99.png",      // UTF-8
+                                          "\xff\xfe.txt",         "\xC0\xAF.png"};
+  ScratchDir dir;
+  std::vector<std::string> args = {"--json", "--summary"};
+  std::string expected;
+  for (const std::string& name : names) {
+    bool picture = name.ends_with(".png");
+    dir.write(name, picture ? tiny_png(1, 1) : "no picture");
+    args.push_back(name);
+    expected += hex(name) + (picture ? " png\n" : " -\n");
+  }
+  expected += "summary 9 8 0 1 0 {\"png\": 8}\n";
+  ProgramResult r = run_utc("zarizo", args, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  dir.write("read_back.py", READ_BACK);
+  ProgramResult read = run_program_as(parser, {"read_back.py"}, dir.path(), r.raw_out);
+  EXPECT_EQ(read.err, "");
+  EXPECT_EQ(read.out, expected);
+}
+
+// A write error on standard output ends the run with exit code 3 and a
+// message, after no cut line.
+TEST(JsonOutput, WriteErrorEndsTheRun) {
+  if (platform::testing::is_windows()) GTEST_SKIP() << "no /dev/full";
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  std::string command = "cd '" + dir.path() + "' && '" + std::string(PROGRAM_DIR) +
+                        "/zarizo' --json a.png a.png >/dev/full 2>err.txt; echo $? >rc.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(dir.read("rc.txt"), "3\n");
+  EXPECT_EQ(dir.read("err.txt"), "standard output: " + std::string(std::strerror(ENOSPC)) + "\n");
+}
