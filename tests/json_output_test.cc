@@ -143,6 +143,24 @@ TEST(JsonOutput, EveryLineOverHostileNamesParses) {
   EXPECT_EQ(read.out, expected);
 }
 
+// Modes that write no JSON yet, and the questions of -v and -V with no
+// terminal to ask on, are option errors that change nothing.
+TEST(JsonOutput, RunsThatCannotWriteJsonAreOptionErrors) {
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  const std::vector<std::vector<std::string>> cases = {
+      {"diziv", "--json", "a.png"},        {"diziv", "--summary", "a.png"},
+      {"zuveve", "--json", "a.png"},       {"diziv", "-o", "--json", "a.png"},
+      {"zarizo", "--json", "-v", "a.png"}, {"zarizo", "--json", "-V", "a.png"}};
+  for (const std::vector<std::string>& c : cases) {
+    ProgramResult r = run_utc(c[0], std::vector<std::string>(c.begin() + 1, c.end()), dir.path());
+    EXPECT_EQ(r.exit_code, 3) << c[1] << c[2];
+    EXPECT_EQ(r.out, "") << c[1] << c[2];
+    EXPECT_NE(r.err, "") << c[1] << c[2];
+  }
+  EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
+}
+
 // A write error on standard output ends the run with exit code 3 and a
 // message, after no cut line.
 TEST(JsonOutput, WriteErrorEndsTheRun) {

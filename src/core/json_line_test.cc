@@ -10,15 +10,15 @@ TEST(Utf8Test, TellsWellFormedTextFromOtherBytes) {
   const Case cases[] = {
       {"", true},
       {"plain.jpg", true},
-      {"\xE5\x86\x99\xE7\x9C\x9F", true},          // two CJK characters
-      {"\xF0\x9F\x93\xB7", true},                  // U+1F4F7
-      {"\x83\x5E", false},                         // Shift-JIS
-      {"\xC0\xAF", false},                         // overlong "/"
-      {"\xE0\x80\xAF", false},                     // overlong, three bytes
-      {"\xED\xA0\x80", false},                     // a surrogate
-      {"\xF4\x90\x80\x80", false},                 // past U+10FFFF
-      {"\xE5\x86", false},                         // cut short
-      {"a\x80z", false},                           // a lone continuation byte
+      {"\xE5\x86\x99\xE7\x9C\x9F", true},  // two CJK characters
+      {"\xF0\x9F\x93\xB7", true},          // U+1F4F7
+      {"\x83\x5E", false},                 // Shift-JIS
+      {"\xC0\xAF", false},                 // overlong "/"
+      {"\xE0\x80\xAF", false},             // overlong, three bytes
+      {"\xED\xA0\x80", false},             // a surrogate
+      {"\xF4\x90\x80\x80", false},         // past U+10FFFF
+      {"\xE5\x86", false},                 // cut short
+      {"a\x80z", false},                   // a lone continuation byte
       {"\xFF", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;

@@ -31,6 +31,8 @@ const char OPTIONS[] =
     "  -D           rename: name by the file's modification time only\n"
     "  -D1          rename: name by the Exif date when there is one\n"
     "  -D2          rename: as -D1, and set the file's time to it (default)\n"
+    "  --json       Info: one JSON object per file on standard output (JSON Lines)\n"
+    "  --summary    Info: the run's counts at the end (with --json, a last object)\n"
     "  --help       show this text and exit\n"
     "  --version    show the version and exit\n"
     "  --           the words after it are files, even those starting with \"-\";\n"

@@ -103,6 +103,8 @@ TEST(Usage, ListsEveryOptionAndTheExitCodes) {
       "  -D           rename: name by the file's modification time only",
       "  -D1          rename: name by the Exif date when there is one",
       "  -D2          rename: as -D1, and set the file's time to it (default)",
+      "  --json       Info: one JSON object per file on standard output (JSON Lines)",
+      "  --summary    Info: the run's counts at the end (with --json, a last object)",
       "  --help       show this text and exit",
       "  --version    show the version and exit",
       "  --           the words after it are files, even those starting with \"-\";",

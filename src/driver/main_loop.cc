@@ -58,6 +58,11 @@ int run_program(ArgumentList args) {
     case Outcome::Error: console.err_text(line.message); return line.exit_code;
     case Outcome::Run: break;
   }
+  // Rename, Restore and Html write no JSON objects and no counts yet.
+  if ((options.json || options.summary) && options.mode != Mode::Info) {
+    console.err_text("--json and --summary: only Info (-i) writes them.\n");
+    return 3;
+  }
   // The questions of -v and -V need a terminal when standard output is
   // for a script.
   if (options.json && options.verbosity != Verbosity::Quiet && !platform::is_terminal(stdin)) {
