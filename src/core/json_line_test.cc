@@ -29,7 +29,7 @@ TEST(Base64Test, PadsTheLastGroup) {
   EXPECT_EQ(base64("f"), "Zg==");
   EXPECT_EQ(base64("fo"), "Zm8=");
   EXPECT_EQ(base64("foo"), "Zm9v");
-  EXPECT_EQ(base64("\x83\x5E\xFF\x00"), "g17/AA==");
+  EXPECT_EQ(base64(std::string("\x83\x5E\xFF\x00", 4)), "g17/AA==");
 }
 
 TEST(JsonLineTest, WritesFieldsNestedObjectsAndEscapes) {
@@ -44,7 +44,7 @@ TEST(JsonLineTest, WritesFieldsNestedObjectsAndEscapes) {
       .end_object()
       .text("verdict", "BAD");
   EXPECT_EQ(j.finish(),
-            "{\"path\":\"a\\\"b\\\\c\\n\\t\\u0001\\u007f.jpg\",\"new_path_bytes\":\"g15qcGc=\","
+            "{\"path\":\"a\\\"b\\\\c\\n\\t\\u0001\\u007f.jpg\",\"new_path_bytes\":\"g14uanBn\","
             "\"width\":-1,\"height\":null,\"fault\":{\"reason\":\"truncated\",\"offset\":"
             "4294967296},\"verdict\":\"BAD\"}\n");
   j.clear();
