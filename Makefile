@@ -3,6 +3,7 @@
 #                the cross compiler and wine are installed, on Windows
 # make install   a release build, installed under PREFIX (in DESTDIR)
 # make package   a release build, packed as a .deb in build-release/
+# make package-check  that package through lintian and hardening-check
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -11,7 +12,7 @@ FUZZ_SECONDS ?= 180
 FUZZ_TARGETS = $(basename $(notdir $(wildcard src/*/*_fuzz.cc)))
 
 .PHONY: format format-check all build build-sanitize build-fuzz build-release demo test fuzz fuzz-smoke bench \
-	bench-micro test-bigendian install package clean \
+	bench-micro test-bigendian install package package-check clean \
 	windows windows-configure dist-windows test-windows test-windows-if-installed
 
 all: build
@@ -27,7 +28,7 @@ build-sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 
 build-release:
-	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DHARDENING=ON -DBUILD_TESTING=OFF >/dev/null
 	cmake --build build-release -j $(JOBS)
 
 install: build-release
@@ -35,6 +36,13 @@ install: build-release
 
 package: build-release
 	cd build-release && cpack -G DEB
+
+# Part of make test: the package of make package through lintian (errors and
+# warnings fail) and hardening-check; skipped, with the reason, without
+# lintian.
+package-check: package
+	@sh tests/package_lint_test.sh deb "$$(ls -t build-release/pixolan_*.deb | head -n 1)"; \
+	status=$$?; [ $$status -eq 77 ] && echo "package-check: SKIPPED" && status=0; exit $$status
 
 # The program writes its texts in the encoding of the locale (Shift-JIS
 # outside UTF-8 locales). It expands the wildcard itself, like on its home
@@ -60,6 +68,7 @@ test: format-check build build-sanitize
 	cd build && ctest --output-on-failure -j $(JOBS) </dev/null
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) </dev/null
+	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory test-windows-if-installed
 	$(MAKE) --no-print-directory fuzz-smoke
 
@@ -111,7 +120,9 @@ windows-configure:
 windows: windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target zarizo
 
-# pixolan-<version>-windows-x64.zip in build-windows/: the programs, README.md, LICENSE.
+# pixolan-<version>-windows-x64.zip in build-windows/: the programs (with
+# their version resource and manifest), manual.html (made with mandoc or
+# groff), README-Windows.txt and LICENSE.txt.
 dist-windows: windows-configure
 	cmake --build $(WIN_BUILD) -j $(JOBS) --target dist
 

@@ -8,6 +8,8 @@ DIR/small/  5,000 small pictures of 5-100 KB: 4,000 Exif JPEGs (s0001.jpg ...)
             and 250 each of PNG, GIF, BMP and TIFF (p001.png, g001.gif, ...)
 DIR/rawweb/ 40 camera RAW files of 12-24 MB, 10 each of CR3, RAF, ORF and RW2
             (r01.cr3 ...), and 400 WebP files of 20-200 KB with Exif (w001.webp ...)
+DIR/heic/   200 phone-like HEIC photos of 1-3 MB (H0001.heic ...): a grid of
+            48 tiles with an Exif item
 
 With --quick the counts are a tenth of these. The output depends on nothing
 but the seed below: the same bytes on every run and every machine.
@@ -32,6 +34,7 @@ CAMERAS = [(b"Kestrel", b"KS-20"), (b"Orrin Optical", b"Mark IV"), (b"Tavi", b"T
 LARGE_JPEGS = 400
 SMALL_JPEGS = 4000
 SMALL_OTHERS = 250  # of each of PNG, GIF, BMP, TIFF
+HEIC_PHOTOS = 200
 KB = 1024
 MB = 1024 * 1024
 
@@ -280,6 +283,52 @@ def orf(rng, size, date):
 def rw2(rng, size, date):
     return tiff_raw(rng, size, date, b"IIU\0",
                     [short_tag(4, 8), short_tag(5, 8), short_tag(6, 3480), short_tag(7, 5200)])
+# ---- HEIC ---------------------------------------------------------------
+
+def full_box(kind, payload, version=0):
+    return box(kind, struct.pack(">I", version << 24) + payload)
+
+
+def heic(rng, size, date):
+    """A 4032 x 3024 grid of 6 x 8 tiles of 512 x 512 (item ids 1-48), the
+    grid (49) described in idat, the Exif item (50); meta before mdat, as
+    phones write them."""
+    stamp = date.strftime("%Y:%m:%d %H:%M:%S").encode()
+    tiff = (b"MM\0*" + struct.pack(">IH", 8, 1) +
+            struct.pack(">HHII", 0x132, 2, 20, 8 + 2 + 12 + 4) + struct.pack(">I", 0) +
+            stamp + b"\0")
+    exif = struct.pack(">I", 6) + b"Exif\0\0" + tiff
+    grid = bytes([0, 0, 5, 7]) + struct.pack(">HH", 4032, 3024)
+    tiles = 48
+    tile_size = max(1, (size - 4 * KB) // tiles)
+
+    def meta(data_at):
+        infos = b"".join(full_box(b"infe", struct.pack(">HH", i, 0) + b"hvc1\0", 2)
+                         for i in range(1, tiles + 1))
+        infos += full_box(b"infe", struct.pack(">HH", 49, 0) + b"grid\0", 2)
+        infos += full_box(b"infe", struct.pack(">HH", 50, 0) + b"Exif\0", 2)
+        places = b"".join(struct.pack(">HHHHII", i, 0, 0, 1, data_at + (i - 1) * tile_size,
+                                      tile_size) for i in range(1, tiles + 1))
+        places += struct.pack(">HHHHII", 49, 1, 0, 1, 0, len(grid))
+        places += struct.pack(">HHHHII", 50, 0, 0, 1, data_at + tiles * tile_size, len(exif))
+        iloc = full_box(b"iloc", b"\x44\x00" + struct.pack(">H", tiles + 2) + places, 1)
+        iref = full_box(b"iref", box(b"dimg", struct.pack(">HH", 49, tiles) +
+                                     b"".join(struct.pack(">H", i) for i in range(1, tiles + 1))) +
+                        box(b"cdsc", struct.pack(">HHH", 50, 1, 49)))
+        ipco = box(b"ipco", box(b"hvcC", bytes(rng.randrange(256) for _ in range(100))) +
+                   full_box(b"ispe", struct.pack(">II", 512, 512)) +
+                   full_box(b"ispe", struct.pack(">II", 4032, 3024)) + box(b"irot", b"\x00"))
+        ipma = full_box(b"ipma", struct.pack(">I", tiles + 1) +
+                        b"".join(struct.pack(">HBBB", i, 2, 0x81, 0x02) for i in range(1, tiles + 1)) +
+                        struct.pack(">HBBB", 49, 2, 0x03, 0x84))
+        return full_box(b"meta", box(b"hdlr", bytes(8) + b"pict" + bytes(13)) +
+                        full_box(b"pitm", struct.pack(">H", 49)) + iloc +
+                        full_box(b"iinf", struct.pack(">H", tiles + 2) + infos) + iref +
+                        box(b"iprp", ipco + ipma) + box(b"idat", grid))
+
+    brands = box(b"ftyp", b"heic" + bytes(4) + b"mif1MiHEmiafMiHBheic")
+    data_at = len(brands) + len(meta(0)) + 8
+    return (brands + meta(data_at) + box(b"mdat", rng.randbytes(tiles * tile_size) + exif))
 
 
 # ---- the corpus -----------------------------------------------------------
@@ -325,6 +374,14 @@ def main():
     for i in range(1, WEBP_FILES // scale + 1):
         date += timedelta(seconds=rng.randint(5, 400))
         (rawweb / f"w{i:03d}.webp").write_bytes(webp(rng, rng.randint(20 * KB, 200 * KB), date))
+    # A generator of its own, so that the files above stay as they were.
+    heic_rng = random.Random(SEED + 1)
+    heic_dir = out / "heic"
+    heic_dir.mkdir(parents=True, exist_ok=True)
+    for i in range(1, HEIC_PHOTOS // scale + 1):
+        date += timedelta(seconds=heic_rng.randint(5, 400))
+        data = heic(heic_rng, heic_rng.randint(1 * MB, 3 * MB), date)
+        (heic_dir / f"H{i:04d}.heic").write_bytes(data)
 
 
 if __name__ == "__main__":

@@ -198,6 +198,7 @@ def main():
     n_large, n_jpeg, n_other = 400 // scale, 4000 // scale, 250 // scale
     n_small = n_jpeg + 4 * n_other
     n_raw, n_webp = 40 // scale, 400 // scale
+    n_heic = 200 // scale
 
     say("Tools:")
     tools = {t: have(t) for t in ("hyperfine", "file", "jhead", "strace", "exiftool")}
@@ -212,18 +213,20 @@ def main():
     root = Path(tempfile.mkdtemp(prefix="pixbench."))
     try:
         run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small,
-            n_raw, n_webp)
+            n_raw, n_webp, n_heic)
     finally:
         shutil.rmtree(root, ignore_errors=True)
 
 
-def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_raw, n_webp):
+def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_raw, n_webp,
+        n_heic):
     say(f"\nCorpus in {root}{' (quick: a tenth of the sizes)' if quick else ''}:")
     started = time.monotonic()
     subprocess.run([sys.executable, str(HERE / "make_corpus.py"), str(root)] +
                    (["--quick"] if quick else []), check=True)
     large, small, scratch = root / "large", root / "small", root / "scratch"
     rawweb = root / "rawweb"
+    heic = root / "heic"
     scratch.mkdir()
     size_mb = lambda d: sum(f.stat().st_size for f in d.iterdir()) / 1e6
     say(f"  written in {time.monotonic() - started:.1f} s: large/ {size_mb(large):.0f} MB, "
@@ -231,6 +234,7 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_
     verify_corpus(zarizo, large, n_large)
     verify_corpus(zarizo, small, n_small)
     verify_corpus(zarizo, rawweb, n_raw + n_webp)
+    verify_corpus(zarizo, heic, n_heic)
 
     z, d = shlex.quote(str(zarizo)), shlex.quote(str(diziv))
     rows = []  # (work, ours, peer, peer median, goal text, goal ratio)
@@ -274,6 +278,10 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_
           f"{z} *", [("exiftool -fast", "exiftool -fast -q -q *", "exiftool", "-")], rawweb)
     timed("info-jpeg", f"Info, the {n_jpeg:,} small JPEGs", f"{z} *.jpg",
           [("jhead", "jhead *.jpg", "jhead", "<= 1.1")], small)
+    # The peer reads the same two facts, size and date, and skips what it can.
+    timed("info-heic", f"Info, {n_heic} HEIC photos of 1-3 MB", f"{z} *.heic",
+          [("exiftool -fast", "exiftool -fast -q -ImageSize -DateTimeOriginal -ModifyDate *.heic",
+            "exiftool", "<= 0.033 (30x faster)")], heic)
     # sync: the copy's dirty pages are written out before the timed run, not
     # during it, so neither side pays for them.
     fresh_copy = "rm -rf ren && mkdir ren && cp small/*.jpg ren/ && sync"

@@ -1,5 +1,7 @@
 # What `cmake --install` (and the package) puts in place: the program, its
-# two other names as relative links, the man pages and the licence.
+# two other names as relative links, the man page (compressed, the other
+# two names as links to it), the bash completion of the three names and the
+# copyright file.
 include(GNUInstallDirs)
 
 install(TARGETS zarizo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -9,23 +11,38 @@ foreach(link ${PROGRAM_LINKS})
   install(FILES ${CMAKE_BINARY_DIR}/${link} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endforeach()
 
-# The manual: one page for the three names, with the version filled in and
-# the list of template directives written from their table by a small
-# program built here; the other two names' pages source it.
-configure_file(man/zarizo.1.in ${CMAKE_BINARY_DIR}/man/zarizo.1.in @ONLY)
-add_executable(directive_list man/directive_list.cc)
-target_include_directories(directive_list PRIVATE src)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/man1/zarizo.1
-  COMMAND directive_list ${CMAKE_BINARY_DIR}/man/zarizo.1.in ${CMAKE_BINARY_DIR}/man/man1/zarizo.1
-  DEPENDS directive_list ${CMAKE_BINARY_DIR}/man/zarizo.1.in
-  COMMENT "Writing the manual page zarizo.1")
-add_custom_target(man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/man/man1/zarizo.1)
-set(MAN_PAGES ${CMAKE_BINARY_DIR}/man/man1/zarizo.1)
+# Installed, the manual page (cmake/man_page.cmake) is compressed with
+# gzip -n (no name, no time stamp: the same page gives the same bytes) and
+# the other names' pages are links to it.
+set(MAN_INSTALL_DIR ${CMAKE_BINARY_DIR}/man/install)
+file(MAKE_DIRECTORY ${MAN_INSTALL_DIR})
+set(MAN_INSTALL_FILES ${MAN_INSTALL_DIR}/zarizo.1.gz)
+set(MAN_LINK_COMMANDS)
 foreach(link ${PROGRAM_LINKS})
-  configure_file(man/${link}.1 ${CMAKE_BINARY_DIR}/man/man1/${link}.1 COPYONLY)
-  list(APPEND MAN_PAGES ${CMAKE_BINARY_DIR}/man/man1/${link}.1)
+  list(APPEND MAN_INSTALL_FILES ${MAN_INSTALL_DIR}/${link}.1.gz)
+  list(APPEND MAN_LINK_COMMANDS COMMAND ${CMAKE_COMMAND} -E create_symlink zarizo.1.gz ${link}.1.gz)
 endforeach()
-install(FILES ${MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_command(OUTPUT ${MAN_INSTALL_FILES}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/man/man1/zarizo.1 ${MAN_INSTALL_DIR}/zarizo.1
+  COMMAND gzip -n -9 -f ${MAN_INSTALL_DIR}/zarizo.1
+  ${MAN_LINK_COMMANDS}
+  WORKING_DIRECTORY ${MAN_INSTALL_DIR}
+  DEPENDS ${CMAKE_BINARY_DIR}/man/man1/zarizo.1
+  COMMENT "Compressing the manual page")
+add_custom_target(man_page ALL DEPENDS ${CMAKE_BINARY_DIR}/man/man1/zarizo.1 ${MAN_INSTALL_FILES})
+install(FILES ${MAN_INSTALL_FILES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The licence, where Debian looks for it.
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# Bash completion: one script for the three names, found by each name
+# (bash-completion loads completions/<command> on first use).
+set(COMPLETION_DIR ${CMAKE_BINARY_DIR}/completions)
+file(MAKE_DIRECTORY ${COMPLETION_DIR})
+configure_file(packaging/bash-completion/zarizo ${COMPLETION_DIR}/zarizo COPYONLY)
+set(COMPLETION_FILES ${COMPLETION_DIR}/zarizo)
+foreach(link ${PROGRAM_LINKS})
+  file(CREATE_LINK zarizo ${COMPLETION_DIR}/${link} SYMBOLIC)
+  list(APPEND COMPLETION_FILES ${COMPLETION_DIR}/${link})
+endforeach()
+install(FILES ${COMPLETION_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+# The licence as a machine-readable copyright file, where Debian looks for it.
+install(FILES packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

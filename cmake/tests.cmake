@@ -67,10 +67,12 @@ set(UNIT_TESTS
   src/core/sjis_text_test.cc
   src/core/template_directives_test.cc
   src/core/usage_test.cc
+  src/core/version_text_test.cc
   src/driver/command_line_test.cc
   src/driver/directory_walk_test.cc
   src/driver/identify_file_test.cc
   src/driver/job_test.cc
+  src/driver/option_completion_test.cc
   src/formats/bmp_test.cc
   src/formats/cr3_test.cc
   src/formats/exif_test.cc
@@ -93,6 +95,7 @@ set(UNIT_TESTS
   src/formats/webp_test.cc
   src/formats/xcf_test.cc
   src/html/html_page_test.cc
+  src/html/picture_src_test.cc
   src/platform/paths_test.cc
   src/rename/counter_file_test.cc
   src/rename/number_lock_test.cc
@@ -124,6 +127,7 @@ set(E2E_TESTS
   tests/concurrent_runs_test.cc
   tests/diziv_formats_test.cc
   tests/diziv_test.cc
+  tests/failures_said_test.cc
   tests/faults_test.cc
   tests/hostile_files_test.cc
   tests/hostile_folders_test.cc
@@ -133,6 +137,7 @@ set(E2E_TESTS
   tests/verdicts_test.cc
   tests/windows_test.cc
   tests/zarizo_gif_bmp_test.cc
+  tests/zarizo_heif_avif_test.cc
   tests/zarizo_jpeg_tiff_exif_test.cc
   tests/zarizo_mng_pict_pcx_test.cc
   tests/zarizo_terminal_test.cc
@@ -161,14 +166,44 @@ add_test(NAME man_pages_undo_replay
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh replay ${CMAKE_BINARY_DIR}/man
           ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/samples)
 set_tests_properties(man_pages_render man_pages_undo_replay PROPERTIES SKIP_RETURN_CODE 77)
+# The bash completion, as bash calls it (skipped without bash).
+add_test(NAME bash_completion
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/completion_test.sh ${CMAKE_BINARY_DIR}/completions/zarizo)
+# --version names the commit built from (skipped outside a git checkout).
+add_test(NAME source_revision
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/source_revision_test.sh ${CMAKE_BINARY_DIR}/zarizo
+          ${CMAKE_SOURCE_DIR})
+set_tests_properties(bash_completion source_revision PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
-# The Debian package, packed, unpacked and run; only in the plain build (the
+# The index page opened in headless Chromium: every picture of a tree with
+# awkward names shows (skipped without Chromium).
+if(NOT WIN32)
+add_test(NAME page_in_browser
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/page_in_browser_test.sh ${CMAKE_BINARY_DIR}
+          ${CMAKE_SOURCE_DIR}/samples)
+set_tests_properties(page_in_browser PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
+
+# The Debian package, packed, unpacked and run, and linted; only in the plain build (the
 # sanitizer build's program needs the sanitizer libraries, a cross build's
 # cannot run here). Skipped without dpkg-deb and dpkg-shlibdeps.
 if(NOT SANITIZE AND NOT FUZZ AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME package_deb
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package_test.sh ${CMAKE_CPACK_COMMAND}
             ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}/samples ${PROJECT_VERSION})
-  set_tests_properties(package_deb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  add_test(NAME package_lint
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package_lint_test.sh pack ${CMAKE_CPACK_COMMAND}
+            ${CMAKE_BINARY_DIR})
+  set_tests_properties(package_deb package_lint PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
+
+# The Windows zip of make dist-windows, packed and read back: its files, and
+# the version resource and manifest of its program (wrestool; skipped
+# without it). Cross builds only: the check is a shell script.
+if(WIN32 AND CMAKE_HOST_UNIX)
+  add_test(NAME windows_dist
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/windows_dist_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
+            ${PROJECT_VERSION})
+  set_tests_properties(windows_dist PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endif()

@@ -46,12 +46,19 @@ TEST(ConcurrentRuns, ThreeRunsOverTheSamePicturesNeverGiveANumberTwice) {
       run_programs_at_once("diziv", {"-f", "N%n_%b", "*.jpg"}, dir.path(), 3);
 
   // Every rename a run reports, and nothing else: a picture another run
-  // renamed first is passed over without a word; a wait for the lock that
-  // passed one second is said.
+  // renamed before this one read it is said as a missing file (and makes
+  // the exit code 2); a wait for the lock that passed one second is said.
   const std::regex pair(R"(\[(p\d{3}\.jpg)\]->\[(N\d{6}_p\d{3}\.jpg)\] )");
   std::map<std::string, std::string> renamed;  // new name -> old name
+  // "pNNN.jpg: " and the system's text for a missing file.
+  const std::regex picture_name(R"(p\d{3}\.jpg)");
+  const std::string gone_text = ": " + open_failure_text(dir.path(), "p999.jpg");
+  auto is_gone = [&](const std::string& line) {
+    return line.size() > 8 && std::regex_match(line.substr(0, 8), picture_name) &&
+           line.substr(8) == gone_text;
+  };
   for (const ProgramResult& r : runs) {
-    EXPECT_EQ(r.exit_code, 0);
+    bool missed = false;
     std::string rest = std::regex_replace(r.out, pair, "");
     EXPECT_EQ(rest, "");
     for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), pair);
@@ -59,10 +66,13 @@ TEST(ConcurrentRuns, ThreeRunsOverTheSamePicturesNeverGiveANumberTwice) {
       EXPECT_TRUE(renamed.emplace((*it)[2], (*it)[1]).second) << "given twice: " << (*it)[2];
     std::istringstream err(r.err);
     for (std::string line; std::getline(err, line);) {
-      if (!line.empty()) {
+      if (is_gone(line)) {
+        missed = true;
+      } else if (!line.empty()) {
         EXPECT_EQ(line, ".: another run is renaming here; waiting");
       }
     }
+    EXPECT_EQ(r.exit_code, missed ? 2 : 0);
   }
 
   // Every picture exists once, under a number no other picture has; the
@@ -126,7 +136,7 @@ TEST(ConcurrentRuns, ALockFileThatIsNotAFileIsSaidOnce) {
   dir.write("b.jpg", tiny_jpeg());
   ASSERT_TRUE(platform::testing::make_directory(dir.path() + "/diziv.CNT.lck"));
   ProgramResult r = run_program_as("diziv", {"-f", "N%n_%b", "*.jpg"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.substr(0, 3), ".: ");
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;

@@ -285,7 +285,8 @@ TEST_F(Diziv, DryRunSaysWhatItWouldDoAndChangesNothing) {
     for (const char* name : {"a.png", "P000002.png", "notes.txt", "b.png", "broken.png", "c.png"})
       args.push_back(name);
     ProgramResult r = diziv(args, "y\n");
-    EXPECT_EQ(r.exit_code, 0);
+    // b.png would keep its name, as in the run itself: 2.
+    EXPECT_EQ(r.exit_code, 2);
     const std::string plan =
         "[a.png]->[P000008.png]\n"
         "[P000002.png] its name fits the template [P%n.%e]\n"
@@ -364,7 +365,7 @@ TEST_F(Diziv, UndoFileListsEachRename) {
   picture("sub/c.png");
   dir_.write("sub/P000001.png", "taken");
   ProgramResult r = diziv({"-u", "-f", "P%n", "a b.png", "sub/c.png"});
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);  // sub/c.png's new name is taken
   std::vector<std::string> files = dir_.list();
   ASSERT_EQ(files.size(), 4u);  // P000001.png, U<time>.sh or .BAT, diziv.CNT, sub
   std::smatch m;
@@ -438,7 +439,7 @@ TEST_F(Diziv, CounterFileThatIsADirectoryPassesTheDirectoryOver) {
   picture("a.png");
   picture("b.png");
   ProgramResult r = diziv({"-f", "P%n", "a.png", "b.png"});
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "diziv.CNT: " + std::string(std::strerror(EISDIR)) + "\n");
   EXPECT_EQ(dir_.list(), (std::vector<std::string>{"a.png", "b.png", "diziv.CNT"}));

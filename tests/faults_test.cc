@@ -165,7 +165,7 @@ TEST(Faults, AFullDiskKeepsTheOldNames) {
     ScopedFault fault("fail-from:3:28");
     r = run_program_as(FAULTS + "diziv", {"-u", "-f", "%n", "a.png", "b.png"}, dir.path());
   }
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);  // no picture got its new name
   EXPECT_EQ(r.out, "[a.png]->[000001.png] [b.png]->[000002.png] ");
   // The counter file's failure once, then each picture keeps its name.
   EXPECT_EQ(r.err,

@@ -25,19 +25,19 @@ TEST(HostileFiles, DirectoryNamedAsAPictureIsSaidInEveryMode) {
   const std::string said = "d.jpg: " + std::string(std::strerror(EISDIR)) + "\n";
 
   ProgramResult info = run_utc("zarizo", {"d.jpg", "a.png"}, dir.path());
-  EXPECT_EQ(info.exit_code, 0);
+  EXPECT_EQ(info.exit_code, 2);
   EXPECT_EQ(info.out, png_line("a.png", 2, 2));
   EXPECT_EQ(info.err, said);
 
   ProgramResult page = run_utc("zuveve", {"d.jpg", "a.png"}, dir.path());
-  EXPECT_EQ(page.exit_code, 0);
+  EXPECT_EQ(page.exit_code, 2);
   EXPECT_EQ(page.err, said);
 
   ProgramResult restored = run_utc("diziv", {"-r", "d.jpg", "a.png"}, dir.path());
   EXPECT_EQ(restored.err, said);
 
   ProgramResult renamed = run_utc("diziv", {"-f", "P%n", "d.jpg", "a.png"}, dir.path());
-  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.exit_code, 2);
   EXPECT_EQ(renamed.out, "[a.png]->[P000001.png] ");
   EXPECT_EQ(renamed.err, said + "\n");
   EXPECT_EQ(dir.list(),
@@ -60,12 +60,12 @@ TEST(HostileFiles, FifoSocketAndDeviceAreSaidNeverWaitedOn) {
   const std::vector<std::string> words = {"*.jpg", "/dev/null", "z.png"};
 
   ProgramResult info = run_utc("zarizo", words, dir.path());
-  EXPECT_EQ(info.exit_code, 0);
+  EXPECT_EQ(info.exit_code, 2);
   EXPECT_EQ(info.out, png_line("z.png", 2, 2));
   EXPECT_EQ(info.err, said + device);
 
   ProgramResult page = run_utc("zuveve", words, dir.path());
-  EXPECT_EQ(page.exit_code, 0);
+  EXPECT_EQ(page.exit_code, 2);
   EXPECT_EQ(page.err, said + device);
 
   ProgramResult restored = run_utc("diziv", {"-r", "*.jpg", "/dev/null", "z.png"}, dir.path());
@@ -73,7 +73,7 @@ TEST(HostileFiles, FifoSocketAndDeviceAreSaidNeverWaitedOn) {
 
   ProgramResult renamed =
       run_utc("diziv", {"-f", "P%n", "*.jpg", "/dev/null", "z.png"}, dir.path());
-  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.exit_code, 2);
   EXPECT_EQ(renamed.out, "[z.png]->[P000001.png] ");
   EXPECT_EQ(renamed.err, said + device + "\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"P000001.png", "diziv.CNT", "p.jpg", "s.jpg",
@@ -112,7 +112,7 @@ TEST(HostileFiles, RenameAndRestoreNeverActThroughALink) {
 
   ProgramResult renamed =
       run_utc("diziv", {"-f", "P%n", "link.png", "dangling.png", "a.png"}, dir.path());
-  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.exit_code, 2);
   EXPECT_EQ(renamed.out, "[a.png]->[P000001.png] ");
   EXPECT_EQ(renamed.err, "link.png: a link, not followed\ndangling.png: a link, not followed\n\n");
 
@@ -130,9 +130,10 @@ TEST(HostileFiles, RenameAndRestoreNeverActThroughALink) {
 
   // Info and Html read the picture through the link, as before.
   ProgramResult info = run_utc("zarizo", {"link.png", "dangling.png"}, dir.path());
-  EXPECT_EQ(info.out, png_line("link.png", 3, 2) + "dangling.png:\t " +
-                          sjis("画像ファイルではありません．") + "\n");
-  EXPECT_EQ(info.err, "");
+  // A dangling link names no file: it is said, as a missing file is.
+  EXPECT_EQ(info.out, png_line("link.png", 3, 2));
+  EXPECT_EQ(info.err, "dangling.png: " + std::string(std::strerror(ENOENT)) + "\n");
+  EXPECT_EQ(info.exit_code, 2);
   ProgramResult page = run_utc("zuveve", {"link.png"}, dir.path());
   EXPECT_EQ(page.exit_code, 0);
   EXPECT_EQ(page.err, "");
@@ -165,7 +166,7 @@ TEST(HostileFiles, CounterFileThatIsALinkPassesTheDirectoryOver) {
   ASSERT_TRUE(make_symlink("nowhere", dir.path() + "/sub/diziv.CNT"));
 
   ProgramResult renamed = run_utc("diziv", {"a.png", "b.png", "sub/c.png"}, dir.path());
-  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.exit_code, 2);
   EXPECT_EQ(renamed.out, "");
   EXPECT_EQ(renamed.err, "diziv.CNT: a link, not followed\nsub/diziv.CNT: a link, not followed\n");
   ProgramResult restored = run_utc("diziv", {"-r", "a.png"}, dir.path());
@@ -300,14 +301,14 @@ TEST(HostileFiles, PlantedSizesFinishUnderAMemoryLimit) {
   const std::string no_room = "head.jpg: " + std::string(std::strerror(ENOMEM)) + "\n";
 
   LimitedRun info = run_limited("zarizo", {"big.jpg", "head.jpg", "a.png"}, dir, io);
-  EXPECT_EQ(info.exit_code, 0);
+  EXPECT_EQ(info.exit_code, 2);
   EXPECT_EQ(info.out,
             "big.jpg:\t " + sjis("画像ファイルではありません．") + "\n" + png_line("a.png", 2, 2));
   EXPECT_EQ(info.err, no_room);
 
   write_sparse(dir, "diziv.CNT", "\"P%n.%e\"\t000001\r\n", 1 * GB);
   LimitedRun renamed = run_limited("diziv", {"big.jpg", "head.jpg", "a.png"}, dir, io);
-  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.exit_code, 2);
   EXPECT_EQ(renamed.out, "");
   EXPECT_EQ(renamed.err, no_room + "diziv.CNT: larger than 1 MiB\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "big.jpg", "diziv.CNT", "head.jpg"}));
@@ -338,7 +339,7 @@ TEST(HostileFiles, CounterFileTemplateOverTheLimitIsRefused) {
   dir.write("sub/b.png", tiny_png(2, 2));
   dir.write("c.png", tiny_png(2, 2));
   ProgramResult renamed = run_utc("diziv", {"sub/a.png", "sub/b.png", "c.png"}, dir.path());
-  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.exit_code, 2);
   EXPECT_EQ(renamed.out, "");
   EXPECT_EQ(renamed.err,
             "sub/diziv.CNT: a template longer than 1023 bytes\ndiziv.CNT: larger than 1 MiB\n");

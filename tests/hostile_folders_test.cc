@@ -249,7 +249,7 @@ TEST(HostileFolders, NoPictureGetsANameOfTheProgramsOwnFiles) {
   const std::string planted = "\"diziv.CNT.tmp9%n\"\t000000\r\n";
   dir.write("diziv.CNT", planted);
   ProgramResult r = run_program_as("diziv", {"a.png", "b.png"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "[a.png]->[diziv.CNT.tmp9000001] [b.png]->[diziv.CNT.tmp9000002] ");
   EXPECT_EQ(r.err,
             "a.png: not renamed to diziv.CNT.tmp9000001, a name the program keeps for its own "

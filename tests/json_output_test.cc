@@ -72,7 +72,7 @@ TEST(JsonOutput, InfoObjectsAreWholeLines) {
 
   ProgramResult r =
       run_utc("zarizo", {"--json", "--summary", "e.jpg", "d.png", "t.txt", "gone.jpg"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);  // the missing file
   EXPECT_EQ(r.raw_out,
             "{\"path\":\"e.jpg\",\"format\":\"exif\",\"label\":\"Exif(JPEG):\",\"width\":16,"
             "\"height\":12,\"verdict\":\"OK\",\"date\":\"2002-03-05T12:34:56\","

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/input_file.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 
@@ -35,9 +36,23 @@ static std::string lf_lines(const std::string& bytes) {
   return text;
 }
 
-ProgramResult run_program_as(const std::string& name, const std::vector<std::string>& args,
-                             const std::string& cwd, const std::string& input,
-                             const std::string& locale) {
+std::string open_failure_text(const std::string& dir, const std::string& name) {
+  std::unique_ptr<platform::Directory> opened;
+  if (platform::Result r = platform::open_directory(dir, &opened); !r.ok()) return r.text;
+  platform::InputFile file;
+  platform::FileStatus status;
+  platform::ReadBuffer buffer;
+  return file.open(*opened, name, &status, &buffer, platform::Links::Follow).text;
+}
+
+namespace {
+
+using Runner = int (*)(const std::string&, const std::vector<std::string>&, const std::string&,
+                       const std::string&, const std::string&, const std::string&);
+
+ProgramResult run_with(Runner runner, const std::string& name, const std::vector<std::string>& args,
+                       const std::string& cwd, const std::string& input,
+                       const std::string& locale) {
   ScratchDir io;
   io.write("in", input);
   std::string program =
@@ -49,14 +64,27 @@ ProgramResult run_program_as(const std::string& name, const std::vector<std::str
   const char* old_locale = std::getenv("LC_ALL");
   std::string saved = old_locale ? old_locale : "";
   platform::testing::set_env("LC_ALL", locale.c_str());
-  result.exit_code = platform::testing::run_process(program, args, cwd, io.path() + "/in",
-                                                    io.path() + "/out", io.path() + "/err");
+  result.exit_code =
+      runner(program, args, cwd, io.path() + "/in", io.path() + "/out", io.path() + "/err");
   result.raw_out = slurp(io.path() + "/out");
   result.raw_err = slurp(io.path() + "/err");
   result.out = lf_lines(result.raw_out);
   result.err = lf_lines(result.raw_err);
   platform::testing::set_env("LC_ALL", old_locale ? saved.c_str() : nullptr);
   return result;
+}
+
+}  // namespace
+
+ProgramResult run_program_as(const std::string& name, const std::vector<std::string>& args,
+                             const std::string& cwd, const std::string& input,
+                             const std::string& locale) {
+  return run_with(platform::testing::run_process, name, args, cwd, input, locale);
+}
+
+ProgramResult run_program_utf8(const std::string& name, const std::vector<std::string>& args,
+                               const std::string& cwd) {
+  return run_with(platform::testing::run_process_utf8, name, args, cwd, "", "C");
 }
 
 std::vector<ProgramResult> run_programs_at_once(const std::string& name,

@@ -23,6 +23,11 @@ ProgramResult run_program_as(const std::string& name, const std::vector<std::str
                              const std::string& cwd, const std::string& input = "",
                              const std::string& locale = "C");
 
+// run_program_as with the arguments given in UTF-8 and passed in the
+// system's own form (platform::testing::run_process_utf8).
+ProgramResult run_program_utf8(const std::string& name, const std::vector<std::string>& args,
+                               const std::string& cwd);
+
 // Starts `count` runs of the same program with the same arguments in `cwd`
 // at once (no input, LC_ALL=C) and waits for all of them.
 std::vector<ProgramResult> run_programs_at_once(const std::string& name,
@@ -72,6 +77,11 @@ std::string tiny_png(uint32_t width, uint32_t height);
 
 // The report line of tiny_png(w, h) named `name`.
 std::string png_line(const std::string& name, int w, int h);
+
+// The system's text for why the file `name` of the directory `dir` cannot
+// be opened for reading (a missing file: "No such file or directory"), as
+// the programs say it.
+std::string open_failure_text(const std::string& dir, const std::string& name);
 
 // run_program_as with TZ=UTC.
 ProgramResult run_utc(const std::string& program, const std::vector<std::string>& args,

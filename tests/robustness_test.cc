@@ -56,8 +56,11 @@ TEST(Robustness, LongestNamesAreReportedAndNeverLost) {
   std::string name = std::string(251, 'a') + ".png";  // 255 bytes, the file name limit
   std::string png = tiny_png(1, 1);
   dir.write(name, png);
-  ProgramResult info = run_utc("zarizo", {name, std::string(300, 'b') + ".png"}, dir.path());
-  EXPECT_EQ(info.out, png_line(name, 1, 1) + std::string(300, 'b') + ".png" + NOT_PICTURE);
+  const std::string too_long = std::string(300, 'b') + ".png";
+  ProgramResult info = run_utc("zarizo", {name, too_long}, dir.path());
+  EXPECT_EQ(info.out, png_line(name, 1, 1));
+  EXPECT_EQ(info.err, too_long + ": " + open_failure_text(dir.path(), too_long) + "\n");
+  EXPECT_EQ(info.exit_code, 2);
 
   ProgramResult renamed = run_utc("diziv", {"-D0", name}, dir.path());
   EXPECT_EQ(renamed.exit_code, 0);
@@ -73,13 +76,13 @@ TEST(Robustness, LongestNamesAreReportedAndNeverLost) {
 
 TEST(Robustness, FileGoneBeforeItsTurnIsPassedOver) {
   // The same picture named twice: after the first rename the second name
-  // no longer exists, and the run goes on quietly.
+  // no longer exists; it is said, and the run goes on.
   ScratchDir dir;
   dir.write("a.png", tiny_png(2, 2));
   dir.write("b.png", tiny_png(3, 3));
   ProgramResult r = run_utc("diziv", {"-D0", "a.png", "a.png", "b.png"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "\n\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "\na.png: " + open_failure_text(dir.path(), "a.png") + "\n\n");
   EXPECT_EQ(dir.list().size(), 3u);
   EXPECT_FALSE(dir.exists("a.png"));
   EXPECT_FALSE(dir.exists("b.png"));
@@ -101,10 +104,12 @@ TEST(Robustness, UnreadableFilesAndReadOnlyDirectories) {
                                           fs::perms::others_read | fs::perms::others_exec);
 
   ProgramResult info = run_utc("zarizo", {"secret.png", "ro/a.png"}, dir.path());
-  EXPECT_EQ(info.out, "secret.png" + NOT_PICTURE + png_line("a.png", 2, 2));
+  EXPECT_EQ(info.out, png_line("a.png", 2, 2));
+  EXPECT_EQ(info.err, "secret.png: Permission denied\n");
+  EXPECT_EQ(info.exit_code, 2);
 
   ProgramResult renamed = run_utc("diziv", {"-D0", "ro/a.png", "secret.png"}, dir.path());
-  EXPECT_EQ(renamed.exit_code, 0);
+  EXPECT_EQ(renamed.exit_code, 2);
   EXPECT_EQ(renamed.out, "[a.png]->[20020305-a-img2x2.png] ");
   // The counter file that cannot be saved is said once; the file that
   // cannot be read is named; both with the system's reason.
@@ -156,7 +161,7 @@ TEST(Robustness, DirectoryRemovedDuringTheRun) {
       {"-V", "-f", "P%n", "sub/a.png", "sub/b.png", "c.png"}, dir.path(), in, io.path() + "/out",
       err);
   answer.join();
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 2);  // the pictures of the directory removed
   EXPECT_EQ(file_bytes(io.path() + "/out"),
             "Format: [P%n.%e] [a.png]->[P000001.png] [c.png]->[P000001.png] ");
   const std::string gone = std::strerror(ENOENT);

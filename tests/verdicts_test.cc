@@ -68,7 +68,7 @@ TEST_F(Verdicts, ReportLines) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "sound.pct:" + PICT_LINE + "OK\n" + "cut.pct:" + PICT_LINE + "BAD\n" +
                        "nodir.tif:\tTIFF(BE):\t" + NO_TAGS + "BAD\n" + "empty.tif:\tTIFF(LE):\t" +
-                       NO_TAGS + "OK\n" +
+                       NO_TAGS + "BAD\n" +
                        "wide.xcf:\tGIMP XCF image data:\tVersion 001\t2147483648x480pixels\t"
                        "RGB Color OK\n"
                        "tall.xcf:\tGIMP XCF image data:\tVersion 001\t640x4294967295pixels\t"
@@ -86,7 +86,7 @@ TEST_F(Verdicts, RenameMarksOnlyTheDamagedOnes) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out,
             "[sound.pct]->[sound_16x2.pct] [cut.pct]->[cut_16x2.bad.pct] "
-            "[nodir.tif]->[nodir_0x0.bad.tif] [empty.tif]->[empty_0x0.tif] "
+            "[nodir.tif]->[nodir_0x0.bad.tif] [empty.tif]->[empty_0x0.bad.tif] "
             "[wide.xcf]->[wide_2147483648x480.xcf] [tall.xcf]->[tall_640x4294967295.xcf] ");
 }
 

@@ -14,13 +14,13 @@ namespace {
 using platform::testing::is_windows;
 
 const std::string NOT_PICTURE_TEXT = ":\t " + sjis("画像ファイルではありません．");
-const std::string NOT_PICTURE = NOT_PICTURE_TEXT + "\n";
 // "表" in Shift-JIS: its second byte is "\\".
 const std::string HYOU = "\x95\x5c";
 
 TEST(Windows, RedirectedOutputHasTheLineEndsOfTextStreams) {
   ScratchDir dir;
   dir.write("a.png", tiny_png(3, 2));
+  dir.write("none", "no picture");
   // Windows text streams end lines with CR LF, Linux ones with LF; the
   // bytes in between are the same.
   const std::string eol = is_windows() ? "\r\n" : "\n";
@@ -38,23 +38,56 @@ TEST(Windows, RedirectedOutputHasTheLineEndsOfTextStreams) {
 
 TEST(Windows, DeviceNamesAreNoPictures) {
   // On Windows these name devices, with any extension and in any
-  // directory; on Linux they are ordinary names of missing files. Either
-  // way they are no pictures, and nothing waits on them.
+  // directory ("not a regular file"); on Linux they are ordinary names of
+  // missing files. Either way each is said with its reason, the exit code
+  // is 2, and nothing waits on them.
   ScratchDir dir;
   const std::vector<std::string> devices = {"NUL",      "nul.png", "aux.png",    "CON",
                                             "com1.jpg", "LPT9",    "sub/prn.gif"};
   dir.write("sub/x.png", tiny_png(1, 1));
-  ProgramResult r = run_program_as("zarizo", devices, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "NUL" + NOT_PICTURE + "nul.png" + NOT_PICTURE + "aux.png" + NOT_PICTURE + "CON" +
-                       NOT_PICTURE + "com1.jpg" + NOT_PICTURE + "LPT9" + NOT_PICTURE + "prn.gif" +
-                       NOT_PICTURE);
-  for (const char* program : {"diziv", "zuveve"}) {
-    r = run_program_as(program, devices, dir.path());
-    EXPECT_EQ(r.exit_code, 0) << program;
-    EXPECT_EQ(r.out + r.err, "") << program;
+  std::string said;
+  for (const std::string& word : devices) {
+    size_t cut = word.find('/');
+    std::string reason =
+        cut == std::string::npos
+            ? open_failure_text(dir.path(), word)
+            : open_failure_text(dir.path() + "/" + word.substr(0, cut), word.substr(cut + 1));
+    if (is_windows()) {
+      EXPECT_EQ(reason, "not a regular file") << word;
+    }
+    said += word + ": " + reason + "\n";
+  }
+  for (const char* program : {"zarizo", "diziv", "zuveve"}) {
+    ProgramResult r = run_program_as(program, devices, dir.path());
+    EXPECT_EQ(r.exit_code, 2) << program;
+    EXPECT_EQ(r.out, "") << program;
+    EXPECT_EQ(r.err, said) << program;
   }
   EXPECT_EQ(dir.list(), std::vector<std::string>{"sub"});
+}
+
+// A name that the active code page cannot write ("café" under code page
+// 932) is never taken for its best-fit stand-in ("cafe"), which may be
+// another file: a directory entry found by a wildcard and a command-line
+// word are each said and passed over.
+TEST(Windows, NamesTheCodePageCannotWriteArePassedOver) {
+  if (!is_windows() || platform::name_encoding() != platform::Encoding::ShiftJis)
+    GTEST_SKIP() << "needs Windows with code page 932 (wine: LC_ALL=ja_JP.UTF-8 and the locale)";
+  ScratchDir dir;
+  ASSERT_TRUE(platform::testing::write_utf8_named(dir.path(), "caf\xc3\xa9.png", tiny_png(1, 1)));
+  dir.write("cafe.png", tiny_png(2, 2));
+  const std::string cannot = ": cannot be named in the active code page\n";
+
+  ProgramResult r = run_program_as("zarizo", {"c*.png"}, dir.path());
+  EXPECT_EQ(r.out, png_line("cafe.png", 2, 2));
+  EXPECT_EQ(r.err, "caf?.png" + cannot);
+  EXPECT_EQ(r.exit_code, 2);
+
+  r = run_program_utf8("diziv", {"-f", "P%n", "caf\xc3\xa9.png", "cafe.png"}, dir.path());
+  EXPECT_EQ(r.err, "caf?.png" + cannot + "\n");
+  EXPECT_EQ(r.out, "[cafe.png]->[P000001.png] ");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_FALSE(dir.exists("cafe.png"));
 }
 
 TEST(Windows, ShiftJisNamesWhoseSecondByteIsABackslash) {
@@ -118,7 +151,7 @@ TEST(Windows, PathsLongerThanTheSystemTakes) {
   const std::string long_dir(300, 'x');
   ProgramResult r =
       run_program_as("diziv", {"-f", "P%n", long_dir + "/a.png", "b.png"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "[b.png]->[P000001.png] ");
   ASSERT_EQ(r.err.rfind(long_dir + ": ", 0), 0u) << r.err;
   size_t line_end = r.err.find('\n');
@@ -140,7 +173,7 @@ TEST(Windows, APictureLockedByAnotherProgram) {
   platform::testing::FileLock lock(dir.path() + "/a.png");
   if (!lock.locked()) GTEST_SKIP() << "no file locks that keep a file from being renamed here";
   ProgramResult r = run_program_as("diziv", {"-f", "P%n", "a.png", "b.png"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "[b.png]->[P000001.png] ");
   ASSERT_EQ(r.err.rfind("a.png: ", 0), 0u) << r.err;  // the system's text follows
   EXPECT_GT(r.err.find('\n'), std::string("a.png: ").size());

@@ -149,17 +149,18 @@ TEST_F(DizivExifDate, PictureNotRenamedKeepsItsTime) {
     std::vector<std::string> args;
     std::string input;
     std::string taken_name;  // a file that takes the new name, when set
+    int exit_code;           // 2 only when the new name is another file's
   };
   const Case cases[] = {
-      {"declined at the prompt", {"-V", "IMG_0001.JPG"}, "yn", ""},
-      {"name taken", {"IMG_0001.JPG"}, "", "20020305-IMG_0001-img16x12.JPG"},
-      {"the new name is its own", {"-f", "IMG_%4n", "IMG_0001.JPG"}, "", ""},
+      {"declined at the prompt", {"-V", "IMG_0001.JPG"}, "yn", "", 0},
+      {"name taken", {"IMG_0001.JPG"}, "", "20020305-IMG_0001-img16x12.JPG", 2},
+      {"the new name is its own", {"-f", "IMG_%4n", "IMG_0001.JPG"}, "", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!c.taken_name.empty()) dir_.write(c.taken_name, "someone else's");
     ProgramResult r = run_program_as("diziv", c.args, dir_.path(), c.input);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_TRUE(dir_.exists("IMG_0001.JPG"));
     EXPECT_EQ(status("IMG_0001.JPG").st_mtime, OLD_TIME);
     if (!c.taken_name.empty()) std::remove((dir_.path() + "/" + c.taken_name).c_str());

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/version.h"
+#include "core/version_text.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "program_runner.h"
@@ -26,12 +27,14 @@ TEST(Zarizo, ReportsPicturesAndEverythingElse) {
   ProgramResult r = run_program_as(
       "zarizo", {"a.png", "notes.txt", "empty", "prog.exe", "sub", "missing.png", "nodir/a.png"},
       dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, png_line("a.png", 3, 2) + "notes.txt" + NOT_PICTURE + "empty" + NOT_PICTURE +
-                       "prog.exe" + NOT_PICTURE + "missing.png" + NOT_PICTURE + "a.png" +
-                       NOT_PICTURE);
-  // A directory is no regular file: said with the system's reason.
-  EXPECT_EQ(r.err, "sub: " + std::string(std::strerror(EISDIR)) + "\n");
+                       "prog.exe" + NOT_PICTURE);
+  // A directory is no regular file, a missing file or directory cannot be
+  // read: each is said with the system's reason.
+  EXPECT_EQ(r.err, "sub: " + std::string(std::strerror(EISDIR)) +
+                       "\nmissing.png: " + open_failure_text(dir.path(), "missing.png") +
+                       "\nnodir: " + open_failure_text(dir.path(), "nodir") + "\n");
 }
 
 TEST(Zarizo, EntersEachArgumentsDirectoryAndComesBack) {
@@ -44,10 +47,13 @@ TEST(Zarizo, EntersEachArgumentsDirectoryAndComesBack) {
       dir.path());
   // A "\\" separates directories on Windows only; on POSIX it is a byte of
   // the name, and no file of that name is here.
-  std::string first =
-      platform::testing::is_windows() ? png_line("a.png", 2, 2) : "sub\\deep\\a.png" + NOT_PICTURE;
+  std::string first = platform::testing::is_windows() ? png_line("a.png", 2, 2) : "";
   EXPECT_EQ(r.out,
             first + png_line("a.png", 1, 1) + png_line("a.png", 3, 3) + png_line("a.png", 2, 2));
+  EXPECT_EQ(r.err,
+            platform::testing::is_windows()
+                ? ""
+                : "sub\\deep\\a.png: " + open_failure_text(dir.path(), "sub\\deep\\a.png") + "\n");
 }
 
 TEST(Zarizo, DirectoryThatCannotBeEnteredIsPassedOver) {
@@ -59,7 +65,7 @@ TEST(Zarizo, DirectoryThatCannotBeEnteredIsPassedOver) {
   // The file part is not looked up elsewhere: a.png of the start directory
   // stays untouched.
   ProgramResult r = run_program_as("diziv", {"nodir/a.png"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, missing);
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
@@ -67,13 +73,13 @@ TEST(Zarizo, DirectoryThatCannotBeEnteredIsPassedOver) {
   // Said once for all its words, wherever they stand; the others are worked.
   r = run_program_as("diziv", {"-f", "P%n", "nodir/a.png", "nodir/b.png", "a.png", "nodir/c.png"},
                      dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "[a.png]->[P000001.png] ");
   EXPECT_EQ(r.err, missing + "\n");
   r = run_program_as("diziv", {"-r", "nodir/a.png", "nodir/b.png"}, dir.path());
   EXPECT_EQ(r.err, missing);
   r = run_program_as("zuveve", {"nodir/a.png", "nodir/b.png", "P000001.png"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.err, missing);
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"P000001.png", "diziv.CNT", "zuveve.html"}));
 }
@@ -86,8 +92,9 @@ TEST(Zarizo, ExpandsWildcardsItself) {
   dir.write("sub/c.txt", "x");
   dir.write("sub/d.png/inner.png", tiny_png(9, 9));  // a directory
   ProgramResult r = run_program_as("zarizo", {"sub/*.png", "sub/?.txt", "*.gif"}, dir.path());
-  EXPECT_EQ(r.out, png_line("a.png", 1, 1) + png_line("b.PNG", 2, 2) + "c.txt" + NOT_PICTURE +
-                       "*.gif" + NOT_PICTURE);
+  // A pattern that matches nothing is a word of its own: no such file.
+  EXPECT_EQ(r.out, png_line("a.png", 1, 1) + png_line("b.PNG", 2, 2) + "c.txt" + NOT_PICTURE);
+  EXPECT_EQ(r.err, "*.gif: " + open_failure_text(dir.path(), "*.gif") + "\n");
 }
 
 // A wildcard is expanded after the options are read: the names it matches
@@ -114,9 +121,10 @@ TEST(Zarizo, DoubleDashEndsTheOptions) {
   ScratchDir dir;
   dir.write("-r", tiny_png(2, 1));
   ProgramResult r = run_program_as("zarizo", {"--", "-r", "--help", "--"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, png_line("-r", 2, 1) + "--help" + NOT_PICTURE + "--" + NOT_PICTURE);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, png_line("-r", 2, 1));
+  EXPECT_EQ(r.err, "--help: " + open_failure_text(dir.path(), "--help") +
+                       "\n--: " + open_failure_text(dir.path(), "--") + "\n");
   // "--" alone names no file: nothing to do, and no banner.
   r = run_program_as("zarizo", {"--"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
@@ -210,7 +218,8 @@ TEST(Zarizo, HelpAndVersionOnStandardOutput) {
     SCOPED_TRACE(name);
     ProgramResult r = run_program_as(name, {"--version", "a.png"}, dir.path());
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, std::string("Pixolan (") + name + ") Ver." + VERSION + "\n");
+    EXPECT_EQ(r.out, std::string("Pixolan (") + name + ") Ver." + VERSION + "\n" +
+                         version_details(source_revision()));
     EXPECT_EQ(r.err, "");
     r = run_program_as(name, {"--help"}, dir.path());
     EXPECT_EQ(r.exit_code, 0);

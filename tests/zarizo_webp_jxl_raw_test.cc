@@ -5,6 +5,9 @@
 
 #include "core/version.h"
 #include "formats/exif_structure_test_util.h"
+#include "html/html_page.h"
+#include "platform/platform.h"
+#include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
@@ -197,11 +200,19 @@ TEST(ZuveveNewFormats, PageShowsEachKind) {
   }
   ProgramResult r = run_program_as("zuveve", names, dir.path());
   EXPECT_EQ(r.exit_code, 0);
+  // The names' character set: the ANSI code page's on Windows, Shift-JIS
+  // under the C locale on POSIX.
+  const std::string charset =
+      platform::testing::is_windows()
+          ? charset_name(platform::name_code_page(), platform::Encoding::SingleByte)
+          : "Shift_JIS";
   EXPECT_EQ(dir.read("zuveve.html"),
             std::string("<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n"
                         "<META content=\"Pixolan (zuveve) Ver.") +
                 VERSION +
-                " for Windows\" name=\"GENERATOR\">\n<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n" + lines +
+                " for Windows\" name=\"GENERATOR\">\n"
+                "<META http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+                charset + "\">\n<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n" + lines +
                 "</BODY>\n</HTML>\n");
 }
 

@@ -8,16 +8,29 @@
 #include <sstream>
 
 #include "core/version.h"
+#include "html/html_page.h"
+#include "platform/platform.h"
 #include "platform/testing.h"
 #include "program_runner.h"
 
 namespace {
+
+// The character set of the names' bytes: the ANSI code page's on Windows;
+// under the C locale (run_program_as) Shift-JIS on POSIX.
+std::string page_charset() {
+  return platform::testing::is_windows()
+             ? charset_name(platform::name_code_page(), platform::Encoding::SingleByte)
+             : "Shift_JIS";
+}
 
 const std::string HEAD = std::string(
                              "<HTML>\n<HEAD>\n<TITLE>zuveve</TITLE>\n"
                              "<META content=\"Pixolan (zuveve) Ver.") +
                          VERSION +
                          " for Windows\" name=\"GENERATOR\">\n"
+                         "<META http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+                         page_charset() +
+                         "\">\n"
                          "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
 const std::string TAIL = "</BODY>\n</HTML>\n";
 
@@ -39,9 +52,10 @@ TEST(Zuveve, WritesOneLinePerPictureWithSeparators) {
   dir.write("zuveve.html", HEAD + img("older.png", "older.png", 1, 1) + std::string(5000, '\n'));
   ProgramResult r =
       run_program_as("zuveve", {"a.gif", "notes.txt", "missing.png", "b.bmp", "c.png"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  // The missing file is said, and makes the exit code 2.
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "missing.png: " + open_failure_text(dir.path(), "missing.png") + "\n");
   EXPECT_EQ(dir.read("zuveve.html"), HEAD + img("a.gif", "a.gif", 16, 12) + "<BR>\n" +
                                          img("b.bmp", "b.bmp", 10, 7) + "<BR>\n" +
                                          img("c.png", "c.png", 120, 80) + TAIL);
@@ -75,7 +89,7 @@ TEST(Zuveve, EscapesNamesAndKeepsNoLeftovers) {
     std::string name, src, alt;
     uint32_t width, height;
   } cases[] = {
-      {"long&name\".png", "long&amp;name&quot;.png", "long&amp;name&quot;.png", 1, 2},
+      {"long&name\".png", "long&amp;name%22.png", "long&amp;name&quot;.png", 1, 2},
       {"x", "x", "x.", 3, 4},  // no extension: "x."
       {"<b>.a&b", "&lt;b&gt;.a&amp;b", "&lt;b&gt;.a&amp;b", 5, 6},
       {"a&b.png", "a&amp;b.png", "a&amp;b.png", 7, 8},
@@ -105,9 +119,9 @@ TEST(Zuveve, NamesWithUrlSyntaxStillShow) {
   dir.write("50% & more.png", tiny_png(2, 2));
   ProgramResult r = run_program_as("zuveve", {"a#b.png", "50% & more.png"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(dir.read("zuveve.html"), HEAD + img("a%23b.png", "a#b.png", 1, 1) + "<BR>\n" +
-                                         img("50%25 &amp; more.png", "50% &amp; more.png", 2, 2) +
-                                         TAIL);
+  EXPECT_EQ(dir.read("zuveve.html"),
+            HEAD + img("a%23b.png", "a#b.png", 1, 1) + "<BR>\n" +
+                img("50%25%20&amp;%20more.png", "50% &amp; more.png", 2, 2) + TAIL);
 }
 
 TEST(Zuveve, PageGoesToTheFirstPicturesDirectory) {
@@ -117,8 +131,8 @@ TEST(Zuveve, PageGoesToTheFirstPicturesDirectory) {
   ProgramResult r = run_program_as("zuveve", {"sub/a.gif", "b.png"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(dir.exists("zuveve.html"));
-  EXPECT_EQ(dir.read("sub/zuveve.html"),
-            HEAD + img("a.gif", "a.gif", 8, 6) + "<BR>\n" + img("b.png", "b.png", 64, 64) + TAIL);
+  EXPECT_EQ(dir.read("sub/zuveve.html"), HEAD + img("a.gif", "a.gif", 8, 6) + "<BR>\n" +
+                                             img("../b.png", "b.png", 64, 64) + TAIL);
 }
 
 TEST(Zuveve, NoPictureNoPage) {
@@ -126,9 +140,10 @@ TEST(Zuveve, NoPictureNoPage) {
   dir.write("notes.txt", "hello");
   dir.write("sub/other.txt", "hello");
   ProgramResult r = run_program_as("zuveve", {"notes.txt", "missing.gif", "sub"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "sub: " + std::string(std::strerror(EISDIR)) + "\n");
+  EXPECT_EQ(r.err, "missing.gif: " + open_failure_text(dir.path(), "missing.gif") +
+                       "\nsub: " + std::string(std::strerror(EISDIR)) + "\n");
   EXPECT_EQ(dir.list(), (std::vector<std::string>{"notes.txt", "sub"}));
 }
 
@@ -171,8 +186,8 @@ TEST(Zuveve, ReplacesOnlyAPageOfThisProgram) {
     if (c.replaced) {
       EXPECT_EQ(r.exit_code, 0) << c.what;
       EXPECT_EQ(r.err, "") << c.what;
-      EXPECT_EQ(dir.read("zuveve.html"),
-                HEAD + img("a.png", "a.png", 1, 1) + "<BR>\n" + img("b.png", "b.png", 1, 1) + TAIL)
+      EXPECT_EQ(dir.read("zuveve.html"), HEAD + img("a.png", "a.png", 1, 1) + "<BR>\n" +
+                                             img("sub/b.png", "b.png", 1, 1) + TAIL)
           << c.what;
     } else {
       // The cannot-create message; the file stays as it was, the run ends.

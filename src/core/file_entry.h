@@ -50,8 +50,10 @@ struct PictureFacts {
   // offset where it met it; Fault::None with the verdict OK.
   Fault fault = Fault::None;
   uint64_t fault_offset = 0;
-  int64_t width = 0;
-  int64_t height = 0;
+  // Pixels, unsigned 32-bit values in every format; 0 for a dimension the
+  // file gives none of.
+  uint32_t width = 0;
+  uint32_t height = 0;
   bool has_date = false;  // an Exif date text, as the picture holds it
   std::string date;
   DateOrigin date_origin = DateOrigin::None;
@@ -65,7 +67,21 @@ struct PictureFacts {
   }
   // Gives the verdict OK; no fault may have been recorded.
   void pass() { status = Verdict::Ok; }
+
+  // Keeps the width and height a reader computed from the file's fields
+  // (edges, signed fields). A dimension below 1 is no size: it is kept as
+  // 0. False when either was.
+  bool set_computed_size(int64_t w, int64_t h) {
+    auto kept = [](int64_t v) { return v < 1 || v > UINT32_MAX ? 0u : static_cast<uint32_t>(v); };
+    width = kept(w);
+    height = kept(h);
+    return width != 0 && height != 0;
+  }
 };
+
+// Whether a width or height stated in a PNG or MNG header is one the
+// format allows: 1 to 2^31 - 1.
+constexpr bool in_png_size_range(uint32_t v) { return v >= 1 && v <= 0x7FFFFFFFu; }
 
 struct FileEntry {
   std::string name;  // file part of the argument; opened in its directory
@@ -73,10 +89,8 @@ struct FileEntry {
   Verdict status = Verdict::Bad;
   std::string base_name;
   std::string extension;
-  // Signed 32-bit values from most readers; XCF canvas sizes are unsigned
-  // 32-bit values and are held as they are.
-  int64_t width = 0;
-  int64_t height = 0;
+  uint32_t width = 0;  // as PictureFacts
+  uint32_t height = 0;
   std::tm modified{};
   int64_t size = 0;
   bool writable = true;  // the owner may write it (status read when it was opened)

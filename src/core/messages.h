@@ -29,6 +29,10 @@ inline constexpr auto NAME_EXISTS_AFTER = sjis_text(" は既に存在してい�
 // directory when a run has waited a second for its lock.
 inline constexpr char ANOTHER_RUN_RENAMING[] = "another run is renaming here; waiting";
 
+// "<name>: cannot be named in the active code page\n": a name that the
+// system holds in characters its code page of names lacks (Windows).
+inline constexpr char CANNOT_BE_NAMED[] = "cannot be named in the active code page";
+
 // What a dry run (-n) says of a file it leaves alone, after "[<name>] ".
 inline constexpr char DRY_NOT_A_PICTURE[] = "it is not a picture";
 inline constexpr char DRY_FITS_NO_TEMPLATE[] = "its name fits no template";

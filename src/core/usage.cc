@@ -68,7 +68,9 @@ std::string directives_text() {
 
 const char EXIT_CODES[] =
     "Exit codes: 0 done, 1 the template was declined at the prompt,\n"
-    "3 an option, template or page error.\n";
+    "2 a file or directory could not be read or was not a regular file, or a\n"
+    "picture could not be given its new name (each said on standard error),\n"
+    "3 an option, template, undo file or page error (3 wins over 2).\n";
 
 }  // namespace
 

@@ -113,7 +113,9 @@ TEST(Usage, ListsEveryOptionAndTheExitCodes) {
   };
   const std::vector<std::string> exit_codes = {
       "Exit codes: 0 done, 1 the template was declined at the prompt,",
-      "3 an option, template or page error.",
+      "2 a file or directory could not be read or was not a regular file, or a",
+      "picture could not be given its new name (each said on standard error),",
+      "3 an option, template, undo file or page error (3 wins over 2).",
   };
   for (const JobCase& c : JOB_CASES) {
     std::vector<std::string> lines = lines_of(usage_text(c.name));

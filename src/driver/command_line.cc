@@ -180,7 +180,7 @@ FileNames::FileNames(const std::vector<std::string_view>& words, platform::Encod
       continue;
     }
     std::string& block = matched_.emplace_back();
-    platform::expand_wildcard(std::string(word), encoding, &block);
+    platform::expand_wildcard(std::string(word), encoding, &block, &unnamed_);
     count += static_cast<size_t>(std::count(block.begin(), block.end(), '\0'));
   }
   names_.reserve(count);

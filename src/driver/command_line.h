@@ -97,10 +97,15 @@ class FileNames {
   FileNames& operator=(const FileNames&) = delete;
 
   const std::vector<std::string_view>& names() const { return names_; }
+  // The entries that wildcards found and the system's code page of names
+  // cannot write, as they are shown (platform::expand_wildcard): passed
+  // over.
+  const std::vector<std::string>& unnamed() const { return unnamed_; }
 
  private:
   // The names that each wildcard matched, in one block each (a deque never
   // moves them).
   std::deque<std::string> matched_;
   std::vector<std::string_view> names_;
+  std::vector<std::string> unnamed_;
 };

@@ -5,13 +5,19 @@
 HtmlJob::HtmlJob(const Options& options, Console& console)
     : console_(console),
       counter_(counter_settings(options)),
-      page_(options.page_file_name, options.program_name),
+      page_(options.page_file_name, options.program_name,
+            charset_name(platform::name_code_page(), options.name_encoding),
+            platform::path_syntax()),
       dry_run_(options.dry_run) {}
 
 bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
-  if (dir == nullptr ||
-      !read_picture(*dir, name, word, platform::Links::Follow, entry_, buffer_, console_))
+  Reading read = dir == nullptr ? Reading::Failed
+                                : read_picture(*dir, name, word, platform::Links::Follow, entry_,
+                                               buffer_, console_);
+  if (read != Reading::Picture) {
+    failed_ |= read == Reading::Failed;
     return true;
+  }
   // A name that a template made shows the base name embedded in it. A
   // refused counter file is said once and counts as absent.
   usable_counter(*dir, counter_, console_);
@@ -21,7 +27,11 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
     ++listed_;
     return true;
   }
-  if (platform::Result r = page_.add(dir->shared_files(), entry_); !r.ok()) {
+  // The SRC is made of the whole paths of the page's and the picture's
+  // directories.
+  const std::string dir_path = platform::name_as_utf8(platform::full_path(dir->path()));
+  const std::string name_utf8 = platform::name_as_utf8(entry_.name);
+  if (platform::Result r = page_.add(dir->shared_files(), dir_path, name_utf8, entry_); !r.ok()) {
     console_.err(messages::cannot_create(page_.file_name()));
     if (r.error != 0 && !platform::is_exists_error(r)) console_.err_text(r.text + "\n");
     stopped_ = true;
@@ -33,7 +43,7 @@ bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std:
 int HtmlJob::finish() {
   if (dry_run_) {
     console_.out(messages::dry_page(page_.file_name(), listed_));
-    return 0;
+    return words_exit_code(failed_);
   }
   if (stopped_) {
     page_.abandon();
@@ -44,5 +54,5 @@ int HtmlJob::finish() {
     console_.err_text(r.text + "\n");
     return 3;
   }
-  return 0;
+  return words_exit_code(failed_);
 }

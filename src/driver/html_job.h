@@ -17,6 +17,7 @@ class HtmlJob final : public Job {
   CounterSettings counter_;
   HtmlPage page_;
   bool stopped_ = false;  // the page could not be written
+  bool failed_ = false;   // a word could not be read
   bool dry_run_;          // -n: no page is written, its pictures are counted
   long long listed_ = 0;
   FileEntry entry_;

@@ -10,18 +10,24 @@
 bool InfoJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   ++counts_.files;
   if (options_.json) return json_picture(dir, name, word);
+  // A directory that cannot be opened was said when it was entered.
+  if (dir == nullptr) {
+    failed_ = true;
+    ++counts_.failed;
+    return true;
+  }
   report_.clear();
   platform::Result open_error;
-  if (dir != nullptr &&
-      fill_file_entry(entry_, dir->files(), name, &report_, buffer_, &open_error)) {
+  if (fill_file_entry(entry_, dir->files(), name, &report_, buffer_, &open_error)) {
     console_.out(report_);
     counts_.picture(entry_);
-  } else if (said_for_word(open_error)) {
-    console_.err(messages::name_error(word, open_error.text));
+  } else if (!open_error.ok()) {
+    say_unreadable(*dir, word, open_error, console_);
+    failed_ = true;
     ++counts_.failed;
   } else {
     console_.out(messages::not_a_picture(name));
-    ++(open_error.ok() ? counts_.not_picture : counts_.failed);
+    ++counts_.not_picture;
   }
   return true;
 }
@@ -33,6 +39,7 @@ bool InfoJob::json_picture(PictureDirectory* dir, const std::string& name,
   platform::Result open_error;
   PictureFacts facts;
   if (dir == nullptr) {
+    failed_ = true;
     ++counts_.failed;
     error_object(json_, word, platform::error_text(ENOENT));
   } else if (fill_file_entry(entry_, dir->files(), name, &report_, buffer_, &open_error, &facts)) {
@@ -40,6 +47,7 @@ bool InfoJob::json_picture(PictureDirectory* dir, const std::string& name,
     counts_.picture(entry_);
   } else if (!open_error.ok()) {
     error_object(json_, word, open_error.text);
+    failed_ = true;
     ++counts_.failed;
   } else {
     not_picture_object(json_, word);
@@ -55,7 +63,7 @@ int InfoJob::finish() {
     console_.err_text("standard output: " + platform::error_text(out_error_) + "\n");
     return 3;
   }
-  if (!options_.summary) return 0;
+  if (!options_.summary) return words_exit_code(failed_);
   if (options_.json) {
     json_.clear();
     counts_.json(json_);
@@ -67,5 +75,5 @@ int InfoJob::finish() {
   } else {
     console_.err_text(counts_.text());
   }
-  return 0;
+  return words_exit_code(failed_);
 }

@@ -1,7 +1,7 @@
-// Info mode: one report line for each word, "not a picture" for anything
-// that is none or cannot be read; a name that is not a regular file is
-// said on standard error with its reason. With --json, one JSON object for
-// each word instead.
+// Info mode: one report line for each picture, "not a picture" for a file
+// that is read and is none; a word that cannot be read is said on standard
+// error with the system's reason. With --json, one JSON object for each
+// word instead.
 #pragma once
 
 #include "core/json_line.h"
@@ -26,4 +26,5 @@ class InfoJob final : public Job {
   RunCounts counts_;
   int out_error_ = 0;            // why standard output refused a JSON line
   platform::ReadBuffer buffer_;  // the bytes of each small file, one after another
+  bool failed_ = false;          // a word could not be read
 };

@@ -25,25 +25,23 @@ std::unique_ptr<Job> start_job(const Options& options, Console& console, int* ex
   }
 }
 
-bool read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
-                  platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
-                  Console& console, PictureFacts* facts, bool* no_picture) {
+Reading read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
+                     platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
+                     Console& console, PictureFacts* facts) {
   platform::Result open_error;
-  if (no_picture != nullptr) *no_picture = false;
   if (fill_file_entry(entry, dir.files(), name, nullptr, buffer, &open_error, facts, links))
-    return true;
-  if (open_error.ok()) {  // read, but no picture
-    if (no_picture != nullptr) *no_picture = true;
-    return false;
-  }
-  if (platform::Result gone = dir.files().usable(); !gone.ok()) {
+    return Reading::Picture;
+  if (open_error.ok()) return Reading::NoPicture;  // read, but no picture
+  say_unreadable(dir, word, open_error, console);
+  return Reading::Failed;
+}
+
+void say_unreadable(PictureDirectory& dir, const std::string& word,
+                    const platform::Result& open_error, Console& console) {
+  if (platform::Result gone = dir.files().usable(); !gone.ok())
     console.err(messages::name_error(dir.shown_name(), gone.text));
-  } else if (said_for_word(open_error)) {
+  else
     console.err(messages::name_error(word, open_error.text));
-  } else if (platform::is_unreadable_error(open_error)) {
-    console.err(messages::name_error(name, open_error.text));
-  }
-  return false;
 }
 
 CounterFile* usable_counter(PictureDirectory& dir, const CounterSettings& settings,

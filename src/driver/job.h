@@ -32,27 +32,34 @@ class Job {
 // `exit_code`.
 std::unique_ptr<Job> start_job(const Options& options, Console& console, int* exit_code);
 
-// For the jobs that work on pictures: reads the word `name` of `dir` into
-// `entry` (and what its reader found into `facts`, when not null). True for
-// a picture. A file that is there but cannot be read (no permission, locked
-// by another program) is said with the system's reason, and so is, for each
-// of its words, a directory removed or made unreadable since it was opened;
-// a name that is not a regular file (a directory, a FIFO, a socket, a
-// device), a link that `links` refuses and a file replaced while it was
-// opened are said as `word` with the reason; missing files are passed over
-// as no pictures. `no_picture`, when not null, tells a file that was read
-// and is no picture.
-bool read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
-                  platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
-                  Console& console, PictureFacts* facts = nullptr, bool* no_picture = nullptr);
+// What became of a word read as a picture.
+enum class Reading {
+  Picture,    // a picture, its entry filled
+  NoPicture,  // a file read whole that no reader took: passed over
+  Failed,     // the word could not be read: said on standard error
+};
 
-// Whether a word that could not be read is said on standard error as
-// "<word>: <reason>" in every mode: a name refused (no regular file, a
-// link not followed, replaced while opened) or a file there was no room
-// for.
-inline bool said_for_word(const platform::Result& r) {
-  return platform::is_refused_error(r) || r.error == ENOMEM;
-}
+// For the jobs that work on pictures: reads the word `name` of `dir` into
+// `entry` (and what its reader found into `facts`, when not null). A word
+// that cannot be read is said once on standard error as "<word>: <the
+// system's reason>" (say_unreadable): a missing file, one without read
+// permission or locked by another program, a name that is not a regular
+// file (a directory, a FIFO, a socket, a device), a link that `links`
+// refuses, a file replaced while it was opened.
+Reading read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
+                     platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
+                     Console& console, PictureFacts* facts = nullptr);
+
+// Says why the word `word` of `dir` could not be opened (`open_error`):
+// "<word>: <reason>", or, when the directory itself was removed or made
+// unreadable since it was opened, "<directory>: <reason>".
+void say_unreadable(PictureDirectory& dir, const std::string& word,
+                    const platform::Result& open_error, Console& console);
+
+// The exit code of a run that ended its words: 2 when something given or
+// found could not be read or a picture could not be given its name, 0
+// otherwise.
+inline int words_exit_code(bool failed) { return failed ? 2 : 0; }
 
 // For the jobs that rename: the counter file of `dir`, or null when it was
 // refused (a link, not a regular file), which is said once for the

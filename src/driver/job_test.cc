@@ -81,10 +81,12 @@ TEST_F(JobTest, RenamePlansEachNameFromTheCounterFile) {
   PictureDirectory here("", dir);
   for (const char* name : {"a.png", "notes.txt", "P000009.png", "missing.png", "b.png"})
     EXPECT_TRUE(job.picture(&here, name, name)) << name;
-  EXPECT_EQ(job.finish(), 0);
+  // The missing file and the taken name make the exit code 2.
+  EXPECT_EQ(job.finish(), 2);
   // The taken name costs its number: the count is saved before the rename.
   EXPECT_EQ(o.out_text(), "[a.png]->[P000005.png] [b.png]->[P000006.png] ");
-  EXPECT_EQ(o.err_text(), "\n" + messages::name_exists("P000006.png").joined() + "\n");
+  EXPECT_EQ(o.err_text(), "\nmissing.png: " + platform::failure(ENOENT).text + "\n" +
+                              messages::name_exists("P000006.png").joined() + "\n");
   EXPECT_EQ(dir->read("diziv.CNT"), "// mine\r\n\"P%n.%e\"\t\"-\"\t000006\t\r\n");
   EXPECT_EQ(dir->names(), (std::vector<std::string>{"P000005.png", "P000006.png", "P000009.png",
                                                     "b.png", "diziv.CNT", "notes.txt"}));
@@ -137,7 +139,7 @@ TEST_F(JobTest, RenameRecordsEachRenameInTheUndoFileFirst) {
   EXPECT_TRUE(sub->exists("a.png"));
   start->fail_changes(0, 0);
   EXPECT_TRUE(job.picture(&there, "a.png", "a.png"));
-  EXPECT_EQ(job.finish(), 0);
+  EXPECT_EQ(job.finish(), 2);  // the first rename failed
   EXPECT_EQ(sub->names(), (std::vector<std::string>{"P000002.png", "diziv.CNT"}));
   const std::string lines = start->read(undo);
   // One line, for the rename that was done, naming the picture's
@@ -189,7 +191,7 @@ TEST_F(JobTest, ADirectoryGoneMeanwhileIsSaidForEachRemainingWord) {
     EXPECT_TRUE(job->picture(&here, "b.png", "b.png"));
     EXPECT_TRUE(job->picture(&here, "c.png", "c.png"));
     EXPECT_TRUE(job->picture(&there, "d.png", "d.png"));
-    EXPECT_EQ(job->finish(), 0);
+    EXPECT_EQ(job->finish(), 2);  // words that could not be read
     sub->break_with(0);
     const std::string said = "sub: " + platform::failure(c.error).text + "\n";
     EXPECT_EQ(o.err_text(), said + said + (c.mode == Mode::Rename ? "\n" : ""));
@@ -248,7 +250,7 @@ TEST_F(JobTest, ALockThatCannotBeHadPassesOverItsDirectory) {
   EXPECT_TRUE(job.picture(&there, "d.png", "d.png"));
   PictureDirectory again("sub", sub);  // met again later in the words
   EXPECT_TRUE(job.picture(&again, "c.png", "c.png"));
-  EXPECT_EQ(job.finish(), 0);
+  EXPECT_EQ(job.finish(), 2);  // pictures that could not be renamed
   EXPECT_EQ(o.out_text(), "[d.png]->[P000001.png] ");
   EXPECT_EQ(o.err_text(), "sub: " + platform::failure(ENOLCK).text + "\n\n");
   EXPECT_EQ(sub->names(), (std::vector<std::string>{"b.png", "c.png"}));

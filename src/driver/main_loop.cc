@@ -11,6 +11,7 @@
 #include "core/options.h"
 #include "core/usage.h"
 #include "core/version.h"
+#include "core/version_text.h"
 #include "driver/command_line.h"
 #include "driver/directory_walk.h"
 #include "driver/job.h"
@@ -53,7 +54,8 @@ int run_program(ArgumentList args) {
                       .bytes(options.program_name)
                       .text(") Ver.")
                       .text(VERSION)
-                      .text("\n"));
+                      .text("\n")
+                      .text(version_details(source_revision())));
       return 0;
     case Outcome::Error: console.err_text(line.message); return line.exit_code;
     case Outcome::Run: break;
@@ -72,8 +74,25 @@ int run_program(ArgumentList args) {
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
 
+  // A word that the system's code page of names cannot write is never
+  // used: its stand-in in argv may name another file.
+  bool unnamed = false;
+  for (const platform::UnnamedWord& bad : platform::unnamed_words(args.size())) {
+    if (bad.index == 0 || bad.index >= args.size()) continue;
+    const char* at = args[bad.index].data();
+    auto& words = line.files;
+    auto it = std::find_if(words.begin(), words.end(),
+                           [&](std::string_view w) { return w.data() == at; });
+    if (it == words.end()) continue;
+    words.erase(it);
+    console.err(messages::name_error(bad.shown, messages::CANNOT_BE_NAMED));
+    unnamed = true;
+  }
   // Expanded before the undo file is made: a "*" never names it.
   const FileNames files(line.files, options.name_encoding);
+  for (const std::string& shown : files.unnamed())
+    console.err(messages::name_error(shown, messages::CANNOT_BE_NAMED));
+  if (!files.unnamed().empty()) unnamed = true;
 
   int exit_code = 0;
   std::unique_ptr<Job> job = start_job(options, console, &exit_code);
@@ -86,7 +105,7 @@ int run_program(ArgumentList args) {
 
   // Each word in its directory, in the words' order, until the job ends
   // the run.
-  DirectoryWalk walk(console, options.mode != Mode::Info);
+  DirectoryWalk walk(console, true);
   const std::vector<std::string_view>& words = files.names();
   auto split = [&](std::string_view word, std::string* dir, std::string* file) {
     platform::split_path(word, platform::path_syntax(), options.name_encoding, dir, file);
@@ -114,6 +133,8 @@ int run_program(ArgumentList args) {
     }
   }
   exit_code = job->finish();
+  // 2 for the words passed over; 3 wins.
+  if (exit_code == 0 && unnamed) exit_code = 2;
   console.flush();
   return exit_code;
 }

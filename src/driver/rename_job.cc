@@ -55,17 +55,25 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
 
 bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   PictureFacts facts;
-  if (dir != nullptr && unlockable_.count(dir->id()) != 0) return true;
-  bool no_picture = false;
-  if (dir == nullptr || !read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_,
-                                      console_, &facts, &no_picture)) {
-    if (dry_run_ && no_picture)
+  if (dir != nullptr && unlockable_.count(dir->id()) != 0) {
+    failed_ = true;
+    return true;
+  }
+  Reading read = dir == nullptr ? Reading::Failed
+                                : read_picture(*dir, name, word, platform::Links::Refuse, entry_,
+                                               buffer_, console_, &facts);
+  if (read != Reading::Picture) {
+    failed_ |= read == Reading::Failed;
+    if (dry_run_ && read == Reading::NoPicture)
       console_.out(messages::dry_left_alone(name, messages::DRY_NOT_A_PICTURE));
     return true;
   }
   use_picture_date(entry_, facts, date_source_);
   CounterFile* usable = usable_counter(*dir, counter_, console_);
-  if (usable == nullptr) return true;
+  if (usable == nullptr) {
+    failed_ = true;
+    return true;
+  }
   CounterFile& counter = *usable;
   TemplateChoice choice;
   choice.rule = MatchRule::SharedSeparatorFits;
@@ -98,6 +106,9 @@ void RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
   else if (!platform::is_plain_file_name(new_name))
     why = messages::DRY_NAME_NOT_PLAIN;
   if (why != nullptr) {
+    // The run itself would leave the picture without its name, unless
+    // the name it finds taken is its own (got_its_name).
+    if (why != messages::DRY_NAME_EXISTS || new_name != entry_.name) failed_ = true;
     console_.out(messages::dry_new_name(entry_.name, new_name, why));
     return;
   }
@@ -107,7 +118,7 @@ void RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
 
 int RenameJob::finish() {
   undo_.close();
-  return 0;
+  return words_exit_code(failed_);
 }
 
 // With -v or -V, a directory whose counter file brings a template other
@@ -128,6 +139,7 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   if (!lock.held()) {
     if (unlockable_.insert(dir.id()).second)
       console_.err(messages::name_error(dir.shown_name(), lock.result().text));
+    failed_ = true;
     return;
   }
   counter.refresh();
@@ -152,4 +164,5 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
                                      &undo_, undo_dir);
   lock.release();
   report_rename(result, ask_each_, console_);
+  if (!got_its_name(result)) failed_ = true;
 }

@@ -51,4 +51,6 @@ class RenameJob final : public Job {
   UndoFile undo_;
   FileEntry entry_;
   platform::ReadBuffer buffer_;
+  // A word could not be read or a picture could not be given its name.
+  bool failed_ = false;
 };

@@ -12,7 +12,7 @@ class RestoreJob final : public Job {
  public:
   RestoreJob(const Options& options, Console& console);
   bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
-  int finish() override { return 0; }
+  int finish() override { return words_exit_code(failed_); }
 
  private:
   Console& console_;
@@ -23,4 +23,5 @@ class RestoreJob final : public Job {
   std::map<platform::DirectoryId, PlannedNames> planned_;  // the dry run's names
   FileEntry entry_;
   platform::ReadBuffer buffer_;
+  bool failed_ = false;  // a word could not be read or a picture not restored
 };

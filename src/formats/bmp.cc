@@ -83,20 +83,20 @@ bool probe_bmp(ProbeContext& ctx) {
   in.read(info, sizeof info);
   uint32_t info_size = le32(info);
 
+  bool size_ok = true;  // an unknown header has no size to be wrong
   switch (info_size & 0xFF) {
     case 0x0C: {
-      e.width = static_cast<int32_t>(le16(info + 4));
-      e.height = static_cast<int32_t>(le16(info + 6));
+      size_ok = e.set_computed_size(le16(info + 4), le16(info + 6));
       ctx.report("%s", OS2_1X_LABEL.c_str());
-      ctx.report("%dx%dpixels ", static_cast<int>(e.width), static_cast<int>(e.height));
+      ctx.report("%ux%upixels ", e.width, e.height);
       ctx.report("%dbits\t", static_cast<int>(le16(info + 10)));
       break;
     }
     case 0x40: {
-      e.width = static_cast<int32_t>(le32(info + 4));
-      e.height = static_cast<int32_t>(le32(info + 8));
+      size_ok = e.set_computed_size(static_cast<int32_t>(le32(info + 4)),
+                                    static_cast<int32_t>(le32(info + 8)));
       ctx.report("%s", OS2_2X_LABEL.c_str());
-      ctx.report("%dx%dpixels ", static_cast<int>(e.width), static_cast<int>(e.height));
+      ctx.report("%ux%upixels ", e.width, e.height);
       ctx.report("%dbits\t", static_cast<int>(le16(info + 14)));
       break;
     }
@@ -110,9 +110,8 @@ bool probe_bmp(ProbeContext& ctx) {
       int32_t colours_used = static_cast<int32_t>(le32(info + 32));
       int32_t colours_important = static_cast<int32_t>(le32(info + 36));
 
-      e.width = width;
-      // The magnitude, taken without overflow (-2^31 stays as it is).
-      e.height = height < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(height)) : height;
+      // A negative height is a top-down picture's: its magnitude counts.
+      size_ok = e.set_computed_size(width, height < 0 ? -int64_t{height} : height);
 
       // Bit-field masks follow the whole information header.
       bool have_masks = (bit_count == 16 || bit_count == 32) && compression == 3;
@@ -127,7 +126,7 @@ bool probe_bmp(ProbeContext& ctx) {
       if (computed >= 0 && computed < int64_t{expected}) expected = static_cast<uint32_t>(computed);
 
       ctx.report("%s", WINDOWS_3X_LABEL.c_str());
-      ctx.report("%dx%dpixels ", static_cast<int>(e.width), static_cast<int>(e.height));
+      ctx.report("%ux%upixels ", e.width, e.height);
       ctx.report("%dbits\t", static_cast<int>(bit_count));
       switch (compression) {
         case 1: ctx.report("RLE8\t"); break;
@@ -159,7 +158,9 @@ bool probe_bmp(ProbeContext& ctx) {
   }
 
   // Both the stated size and what the headers call for lie past the end.
-  if (uint64_t{expected} <= ctx.in.size()) {
+  if (!size_ok) {
+    e.fail(Fault::SizeOutOfRange, FILE_HEADER_SIZE + 4);  // the width field
+  } else if (uint64_t{expected} <= ctx.in.size()) {
     e.pass();
   } else {
     e.fail(Fault::LengthPastEnd, FILE_SIZE_FIELD);

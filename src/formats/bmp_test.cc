@@ -159,10 +159,41 @@ TEST(Bmp, OtherHeaderKinds) {
   }
 }
 
+// Sizes are unsigned: a width below 1 is no size (0, BAD); a top-down
+// picture's height counts by its magnitude, 2^31 included.
+TEST(Bmp, SizesAreNeverNegative) {
+  struct Case {
+    Win3 w;
+    const char* size;
+    uint32_t width, height;
+    Fault fault;
+  } cases[] = {
+      {{.width = -5, .height = 3, .bits = 24}, "0x3", 0, 3, Fault::SizeOutOfRange},
+      {{.width = 0, .height = 3, .bits = 24}, "0x3", 0, 3, Fault::SizeOutOfRange},
+      {{.width = 2, .height = -3, .bits = 24}, "2x3", 2, 3, Fault::None},
+      {{.width = 1, .height = INT32_MIN, .bits = 1}, "1x2147483648", 1, 0x80000000u, Fault::None},
+  };
+  for (const Case& c : cases) {
+    // The announced size fits whatever the headers call for.
+    ProbeRun r = run_probe(probe_bmp, bmp(100, win3(c.w), 100));
+    ASSERT_TRUE(r.taken) << c.size;
+    EXPECT_EQ(r.report,
+              line("Windows 3.x " + KEISHIKI + " " + c.size + "pixels " + std::to_string(c.w.bits) +
+                   "bits\t" + (c.fault == Fault::None ? "OK\n" : "BAD\n")));
+    EXPECT_EQ(r.entry.width, c.width) << c.size;
+    EXPECT_EQ(r.entry.height, c.height) << c.size;
+    EXPECT_EQ(r.entry.fault, c.fault) << c.size;
+    if (c.fault != Fault::None) {
+      EXPECT_EQ(r.entry.fault_offset, 18u) << c.size;
+    }
+  }
+}
+
 TEST(Bmp, CutHeadersAndOtherFiles) {
-  // A Windows 3.x header cut short: missing fields read as 0.
+  // A Windows 3.x header cut short: missing fields read as 0, and a height
+  // of 0 is no size.
   ProbeRun cut = run_probe(probe_bmp, file_header(20) + le32s(40) + le32s(9));
-  EXPECT_EQ(cut.report, line("Windows 3.x " + KEISHIKI + " 9x0pixels 0bits\tOK\n"));
+  EXPECT_EQ(cut.report, line("Windows 3.x " + KEISHIKI + " 9x0pixels 0bits\tBAD\n"));
   // Bit-field masks missing from the file.
   Win3 w{.bits = 32, .compression = 3};
   ProbeRun masks = run_probe(probe_bmp, file_header(10) + win3(w));

@@ -115,8 +115,7 @@ bool probe_cr3(ProbeContext& ctx) {
     }
   }
   if (has_size) {
-    ctx.report("%lldx%lldpixels\t", static_cast<long long>(e.width),
-               static_cast<long long>(e.height));
+    ctx.report("%ux%upixels\t", e.width, e.height);
   } else if (main.valid) {
     e.fail(Fault::BadHeader, canon.cmt1_at);
   }

@@ -38,7 +38,10 @@ uint32_t tag_u32(const IfdRecord& ifd, const ByteReaderState& state, TiffTag tag
   return v;
 }
 
-void report_version(const ProbeContext& ctx, const IfdRecord& exif, const ByteReaderState& state) {
+}  // namespace
+
+void report_exif_version(const ProbeContext& ctx, const IfdRecord& exif,
+                         const ByteReaderState& state) {
   FieldType type{};
   uint64_t position = 0;
   if (find_ifd_entry(exif, state, TiffTag::ExifVersion, &type, nullptr, &position) == 0) return;
@@ -52,8 +55,6 @@ void report_version(const ProbeContext& ctx, const IfdRecord& exif, const ByteRe
   ctx.report_bytes(std::string_view(text));  // up to a zero byte
   ctx.report("\t");
 }
-
-}  // namespace
 
 bool read_exif_block(ProbeContext& ctx, Input block, uint64_t block_at) {
   ByteReaderState state;
@@ -72,7 +73,7 @@ bool read_exif_block(ProbeContext& ctx, Input block, uint64_t block_at) {
   uint32_t exif_position = tag_u32(ifd0, state, TiffTag::ExifIfd);
   if (exif_position != 0) load_directory(state, exif, exif_position);
 
-  report_version(ctx, exif, state);
+  report_exif_version(ctx, exif, state);
   // The date: when it was taken, else digitised, else last changed.
   take_exif_date(ctx, ifd0, exif, state);
   if (ctx.reporting()) report_text_tags(ctx, ifd0, state);

@@ -4,10 +4,17 @@
 
 #include <cstdint>
 
+#include "formats/byte_order.h"
+#include "formats/ifd.h"
 #include "formats/input.h"
 #include "formats/probe.h"
 
 bool probe_exif(ProbeContext& ctx);
+
+// Reports "ExifVersion: <major>.<minor>\t" from the Exif directory, when it
+// holds one that reads.
+void report_exif_version(const ProbeContext& ctx, const IfdRecord& exif,
+                         const ByteReaderState& state);
 
 // The TIFF structure of an Exif block (from its byte-order mark), at file
 // offset `block_at`: reports the Exif version, the date and the six text

@@ -13,12 +13,18 @@ void take_exif_date(ProbeContext& ctx, const std::string* date, DateOrigin origi
 
 void take_exif_date(ProbeContext& ctx, const IfdRecord& ifd0, const IfdRecord& exif,
                     const ByteReaderState& state) {
+  take_exif_date(ctx, ifd0, state, &exif, state);
+}
+
+void take_exif_date(ProbeContext& ctx, const IfdRecord& ifd0, const ByteReaderState& ifd0_state,
+                    const IfdRecord* exif, const ByteReaderState& exif_state) {
   std::string date;
-  if (ifd_text(exif, state, TiffTag::DateTimeOriginal, &date, false)) {
+  if (exif != nullptr && ifd_text(*exif, exif_state, TiffTag::DateTimeOriginal, &date, false)) {
     take_exif_date(ctx, &date, DateOrigin::Original);
-  } else if (ifd_text(exif, state, TiffTag::DateTimeDigitized, &date, false)) {
+  } else if (exif != nullptr &&
+             ifd_text(*exif, exif_state, TiffTag::DateTimeDigitized, &date, false)) {
     take_exif_date(ctx, &date, DateOrigin::Digitized);
-  } else if (ifd_text(ifd0, state, TiffTag::DateTime, &date, false)) {
+  } else if (ifd_text(ifd0, ifd0_state, TiffTag::DateTime, &date, false)) {
     take_exif_date(ctx, &date, DateOrigin::Modified);
   }
 }

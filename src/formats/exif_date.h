@@ -19,3 +19,8 @@ void take_exif_date(ProbeContext& ctx, const std::string* date,
 // above.
 void take_exif_date(ProbeContext& ctx, const IfdRecord& ifd0, const IfdRecord& exif,
                     const ByteReaderState& state);
+
+// As above, for a first directory and an Exif directory that may stand in
+// two TIFF structures (a Canon CR3 stores them apart); `exif` may be null.
+void take_exif_date(ProbeContext& ctx, const IfdRecord& ifd0, const ByteReaderState& ifd0_state,
+                    const IfdRecord* exif, const ByteReaderState& exif_state);

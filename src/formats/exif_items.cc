@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/exif.h"
 #include "formats/exif_date.h"
 #include "formats/tiff_tags.h"
 
@@ -10,23 +11,6 @@ namespace {
 
 constexpr uint16_t PIXEL_X_DIMENSION = 0xA002;
 constexpr uint16_t PIXEL_Y_DIMENSION = 0xA003;
-
-void report_version(const ProbeContext& ctx, const TiffArea& area, const IfdRecord& exif) {
-  FieldType type{};
-  uint64_t position = 0;
-  if (find_ifd_entry(exif, area.state, TiffTag::ExifVersion, &type, nullptr, &position) == 0) {
-    return;
-  }
-  if (type != FieldType::Ascii && type != FieldType::Undefined) return;
-  unsigned char v[4];
-  Input bytes = area.state.view_from(position);
-  if (!bytes.read_exact(v, sizeof v) || v[0] == ' ') return;
-  char text[6] = {static_cast<char>(v[0]), static_cast<char>(v[1]), '.',
-                  static_cast<char>(v[2]), static_cast<char>(v[3]), '\0'};
-  ctx.report("ExifVersion: ");
-  ctx.report_bytes(std::string_view(text));  // up to a zero byte
-  ctx.report("\t");
-}
 
 }  // namespace
 
@@ -69,15 +53,9 @@ bool load_pointed_directory(const TiffArea& area, const IfdRecord& ifd, TiffTag 
 ExifSize report_exif_items(ProbeContext& ctx, const TiffArea& main, const IfdRecord& ifd0,
                            const TiffArea& exif_area, const IfdRecord* exif) {
   ExifSize size;
-  if (exif != nullptr) report_version(ctx, exif_area, *exif);
+  if (exif != nullptr) report_exif_version(ctx, *exif, exif_area.state);
 
-  // The date: when it was taken, else digitised, else last changed.
-  std::string date;
-  bool have_date = (exif != nullptr &&
-                    (ifd_text(*exif, exif_area.state, TiffTag::DateTimeOriginal, &date, false) ||
-                     ifd_text(*exif, exif_area.state, TiffTag::DateTimeDigitized, &date, false))) ||
-                   ifd_text(ifd0, main.state, TiffTag::DateTime, &date, false);
-  take_exif_date(ctx, have_date ? &date : nullptr);
+  take_exif_date(ctx, ifd0, main.state, exif, exif_area.state);
   if (ctx.reporting()) report_text_tags(ctx, ifd0, main.state);
 
   uint32_t width = 0, height = 0;

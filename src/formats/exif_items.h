@@ -30,8 +30,8 @@ bool load_pointed_directory(const TiffArea& area, const IfdRecord& ifd, TiffTag 
 
 // What the Exif items found besides what they show.
 struct ExifSize {
-  int64_t width = 0;  // PixelXDimension and PixelYDimension; 0 when absent
-  int64_t height = 0;
+  uint32_t width = 0;  // PixelXDimension and PixelYDimension; 0 when absent
+  uint32_t height = 0;
 };
 
 // Reports "ExifVersion: ...\t", the date ("ExifDate: ...\t", recorded in the

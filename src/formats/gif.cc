@@ -133,12 +133,12 @@ bool probe_gif(ProbeContext& ctx) {
   ctx.report("%s", label);
   e.format = Format::Gif;
   e.pass();
-  e.width = static_cast<int32_t>(le16(header + 6));
-  e.height = static_cast<int32_t>(le16(header + 8));
+  e.width = le16(header + 6);
+  e.height = le16(header + 8);
 
   unsigned packed = header[10];
   bool global_table = (packed & 0x80) != 0;
-  ctx.report("%dx%dpixels\t", static_cast<int>(e.width), static_cast<int>(e.height));
+  ctx.report("%ux%upixels\t", e.width, e.height);
   if (global_table)
     ctx.report((packed & 0x08) ? "Global Color Map(Priority)\t" : "Global Color Map\t");
   if ((packed & 7) != 0) {

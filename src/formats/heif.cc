@@ -359,25 +359,28 @@ bool HeifReader::read_size(BoxWalker& meta, const MetaBoxes& m, uint32_t primary
   }
   // Entries cut short by the end of the box: those before still count.
   if (!whole) fail(Fault::Truncated, m.ipma.offset);
-  // The first "ispe" among the primary item's properties.
-  for (uint32_t i = 0; i < found; ++i) {
-    BoxWalker props = meta.children(m.ipco);
-    BoxHeader prop;
-    uint32_t n = 0;
-    while (props.next(&prop)) {
-      if (++n < indices[i]) continue;
-      if (prop.type != fourcc("ispe")) break;
-      Input e = props.payload(prop);
-      uint32_t v = 0, f = 0;
-      if (!read_full_box_header(e, &v, &f) || !e.read_be32(&width_) || !e.read_be32(&height_)) {
-        fail(Fault::Truncated, prop.offset);
-        return false;
-      }
-      has_size_ = true;
-      return true;
+  // The first "ispe" among the primary item's properties, in the order of
+  // association, found in one walk over "ipco" (whatever its length).
+  uint32_t best = found;  // the association order of the "ispe" taken
+  BoxWalker props = meta.children(m.ipco);
+  BoxHeader prop;
+  for (uint32_t n = 1; props.next(&prop) && best > 0; ++n) {
+    if (prop.type != fourcc("ispe")) continue;
+    uint32_t order = 0;
+    while (order < best && indices[order] != n) ++order;
+    if (order == best) continue;
+    Input e = props.payload(prop);
+    uint32_t v = 0, f = 0, w = 0, h = 0;
+    if (!read_full_box_header(e, &v, &f) || !e.read_be32(&w) || !e.read_be32(&h)) {
+      fail(Fault::Truncated, prop.offset);
+      continue;
     }
+    best = order;
+    width_ = w;
+    height_ = h;
+    has_size_ = true;
   }
-  return false;
+  return has_size_;
 }
 
 void HeifReader::read_grid_size(const MetaBoxes& m, uint32_t primary) {

@@ -42,13 +42,13 @@ void report_frame(ProbeContext& ctx, uint32_t code, Input payload) {
   unsigned char d[6] = {0};  // bytes a short segment does not supply read as 0
   payload.read(d, sizeof d);
   int precision = d[0];
-  int32_t height = static_cast<int32_t>(be16(d + 1));
-  int32_t width = static_cast<int32_t>(be16(d + 3));
+  uint32_t height = be16(d + 1);
+  uint32_t width = be16(d + 3);
   int components = d[5];
   ctx.facts.width = width;
   ctx.facts.height = height;
   ctx.report("%s", sof_label(code));
-  ctx.report("%dx%dpixels %dbits\t", width, height, precision * components);
+  ctx.report("%ux%upixels %dbits\t", width, height, precision * components);
 }
 
 void report_comment(ProbeContext& ctx, Input payload, bool escape) {

@@ -63,7 +63,7 @@ uint64_t edge(BitReader& r) {
 
 // Reads the size header of a codestream (FF 0A first); the fault when the
 // codestream does not begin so or ends inside the header.
-Fault read_size_header(Input codestream, int64_t* width, int64_t* height) {
+Fault read_size_header(Input codestream, uint32_t* width, uint32_t* height) {
   unsigned char signature[2];
   if (!codestream.read_exact(signature, 2)) return Fault::Truncated;
   if (signature[0] != 0xFF || signature[1] != 0x0A) return Fault::BadSignature;
@@ -81,8 +81,9 @@ Fault read_size_header(Input codestream, int64_t* width, int64_t* height) {
     w = small ? (uint64_t{r.bits(5)} + 1) * 8 : edge(r);
   }
   if (r.ran_short()) return Fault::Truncated;
-  *width = static_cast<int64_t>(w);
-  *height = static_cast<int64_t>(h);
+  // An edge is at most 2^30 and a ratio at most doubles it.
+  *width = static_cast<uint32_t>(w);
+  *height = static_cast<uint32_t>(h);
   return Fault::None;
 }
 
@@ -143,8 +144,7 @@ bool probe_jxl(ProbeContext& ctx) {
   if (has_codestream) {
     Fault fault = read_size_header(codestream, &e.width, &e.height);
     if (fault == Fault::None) {
-      ctx.report("%lldx%lldpixels\t", static_cast<long long>(e.width),
-                 static_cast<long long>(e.height));
+      ctx.report("%ux%upixels\t", e.width, e.height);
     } else {
       e.fail(fault, codestream_at);
     }

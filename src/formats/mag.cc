@@ -128,12 +128,11 @@ bool probe_mag(ProbeContext& ctx) {
   int32_t y0 = static_cast<int32_t>(le16(edges + 2));
   int32_t x1 = static_cast<int32_t>(le16(edges + 4));
   int32_t y1 = static_cast<int32_t>(le16(edges + 6));
-  e.width = x1 - x0 + 1;
-  e.height = y1 - y0 + 1;
-  ctx.report("%dx%dpixels\n", static_cast<int>(e.width), static_cast<int>(e.height));
+  bool edges_ok = e.set_computed_size(int64_t{x1} - x0 + 1, int64_t{y1} - y0 + 1);
+  ctx.report("%ux%upixels\n", e.width, e.height);
 
   // Edges that end before they begin describe no picture.
-  if (x1 >= x0 && y1 >= y0) {
+  if (edges_ok) {
     e.pass();
   } else {
     e.fail(Fault::BadDimensions, header_at + EDGES_OFFSET);

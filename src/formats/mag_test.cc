@@ -148,10 +148,10 @@ TEST(Mag, EdgesThatEndBeforeTheyBeginAreDamaged) {
   REQUIRE_CP932();
   ProbeRun r = run_probe(probe_mag, mag("MAKI02  ", "PC98", "", header(0, 10, 0, 5, 65535)));
   EXPECT_EQ(r.report, "t:\tMAG(PC98):\tComment: []\t" + sjis("400 ラインアナログ 16 色 ") +
-                          "-4x65536pixels\n");
+                          "0x65536pixels\n");
   EXPECT_EQ(r.entry.status, Verdict::Bad);
   EXPECT_EQ(r.entry.fault, Fault::BadDimensions);
   EXPECT_EQ(r.entry.fault_offset, 12u + 1u + 4u);  // the edges in the picture header
-  EXPECT_EQ(r.entry.width, -4);
-  EXPECT_EQ(r.entry.height, 65536);
+  EXPECT_EQ(r.entry.width, 0u);                    // no size
+  EXPECT_EQ(r.entry.height, 65536u);
 }

@@ -59,18 +59,21 @@ bool probe_mng(ProbeContext& ctx) {
   ctx.report_name();
   ctx.report("MNG:\t");
   e.format = Format::Mng;
-  e.width = static_cast<int32_t>(be32(head + FRAME_WIDTH));
-  e.height = static_cast<int32_t>(be32(head + FRAME_HEIGHT));
+  e.width = be32(head + FRAME_WIDTH);
+  e.height = be32(head + FRAME_HEIGHT);
 
-  ctx.report("%dx%d\t", static_cast<int>(e.width), static_cast<int>(e.height));
+  ctx.report("%ux%u\t", e.width, e.height);
   ctx.report("%d-bit ", head[BITS_BYTE]);
   ctx.report("%s", colour_label(head[COLOUR_BYTE]));
   ctx.report("%s", interlace_label(head[INTERLACE_BYTE]));
 
-  if (ends_with_end_chunk(in)) {
-    e.pass();
-  } else {
+  // Frame width and height are 1 to 2^31 - 1, as in PNG.
+  if (!in_png_size_range(e.width)) e.fail(Fault::SizeOutOfRange, FRAME_WIDTH);
+  if (!in_png_size_range(e.height)) e.fail(Fault::SizeOutOfRange, FRAME_HEIGHT);
+  if (!ends_with_end_chunk(in)) {
     e.fail(Fault::NoEndMarker, in.size() - 8);  // where the MEND chunk's type would stand
+  } else if (e.fault == Fault::None) {
+    e.pass();
   }
   ctx.report_verdict();
   return true;

@@ -86,6 +86,32 @@ TEST(Mng, VerdictComesFromTheLastEightBytes) {
   }
 }
 
+// Frame width and height are 1 to 2^31 - 1, as in PNG, and printed
+// unsigned whatever they are.
+TEST(Mng, FrameSizesOutOfRangeAreDamaged) {
+  struct Case {
+    uint32_t width, height;
+    const char* size;
+    Fault fault;
+    uint64_t offset;
+  } cases[] = {
+      {0x7FFFFFFF, 1, "2147483647x1", Fault::None, 0},
+      {0, 16, "0x16", Fault::SizeOutOfRange, 16},
+      {16, 0x80000000u, "16x2147483648", Fault::SizeOutOfRange, 20},
+      {0xFFFFFFFFu, 0xFFFFFFFFu, "4294967295x4294967295", Fault::SizeOutOfRange, 16},
+  };
+  for (const Case& c : cases) {
+    ProbeRun r = run_probe(probe_mng, mng(c.width, c.height, 0, 0, MEND));
+    ASSERT_TRUE(r.taken) << c.size;
+    EXPECT_EQ(r.report, std::string("t:\tMNG:\t") + c.size + "\t0-bit grayscale non-interlaced " +
+                            (c.fault == Fault::None ? "OK\n" : "BAD\n"));
+    EXPECT_EQ(r.entry.fault, c.fault) << c.size;
+    EXPECT_EQ(r.entry.fault_offset, c.offset) << c.size;
+    EXPECT_EQ(r.entry.width, c.width);
+    EXPECT_EQ(r.entry.height, c.height);
+  }
+}
+
 // A file cut inside its header: the bytes it does not supply read as 0.
 TEST(Mng, ShortFileIsRecognisedAndBad) {
   ProbeRun sig_only = run_probe(probe_mng, SIGNATURE);

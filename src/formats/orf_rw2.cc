@@ -45,7 +45,7 @@ Fault directory_fault(const IfdRecord& ifd, uint64_t* at) {
 }
 
 // The size from the sensor's borders; false when a border is missing.
-Fault rw2_size(const TiffArea& area, int64_t* width, int64_t* height) {
+Fault rw2_size(const TiffArea& area, uint32_t* width, uint32_t* height) {
   uint32_t top = 0, left = 0, bottom = 0, right = 0;
   if (!tiff_unsigned(area, area.first, SENSOR_TOP_BORDER, &top) ||
       !tiff_unsigned(area, area.first, SENSOR_LEFT_BORDER, &left) ||
@@ -60,7 +60,7 @@ Fault rw2_size(const TiffArea& area, int64_t* width, int64_t* height) {
 }
 
 // The largest image of the directory chain; false when none has a size.
-Fault orf_size(const TiffArea& area, int64_t* width, int64_t* height) {
+Fault orf_size(const TiffArea& area, uint32_t* width, uint32_t* height) {
   IfdRecord ifd = area.first;
   uint32_t seen[MAX_DIRECTORIES] = {};
   bool found = false;
@@ -68,7 +68,7 @@ Fault orf_size(const TiffArea& area, int64_t* width, int64_t* height) {
     seen[i] = ifd.offset;
     uint32_t w = 0, h = 0;
     if (tiff_unsigned(area, ifd, IMAGE_WIDTH, &w) && tiff_unsigned(area, ifd, IMAGE_LENGTH, &h) &&
-        uint64_t{w} * h > static_cast<uint64_t>(*width * *height)) {
+        uint64_t{w} * h > uint64_t{*width} * *height) {
       *width = w;
       *height = h;
       found = true;
@@ -124,8 +124,9 @@ bool probe_orf_rw2(ProbeContext& ctx) {
     if (size != Fault::None) {
       e.fail(size, area.first.offset);
     } else {
-      ctx.report("%lldx%lldpixels\t", static_cast<long long>(e.width),
-                 static_cast<long long>(e.height));
+      ctx.report("%ux%upixels\t", e.width, e.height);
+      // Borders that meet leave no picture.
+      if (e.width == 0 || e.height == 0) e.fail(Fault::SizeOutOfRange, area.first.offset);
     }
   }
   if (e.fault == Fault::None) e.pass();

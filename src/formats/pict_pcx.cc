@@ -60,16 +60,13 @@ bool probe_pict(ProbeContext& ctx) {
 
   PictureFacts& e = ctx.facts;
   e.format = Format::Pict;
-  e.width = right - left;
-  e.height = bottom - top;
+  // A frame whose right or bottom edge lies at or before its left or top
+  // edge gives no picture.
+  bool frame_ok = e.set_computed_size(int64_t{right} - left, int64_t{bottom} - top);
   ctx.report_name();
   ctx.report("Macintosh PICT:\t");
   ctx.report("Version 0x%08x\t", version);
-  ctx.report("%ldx%ldpixels\t", static_cast<long>(e.width), static_cast<long>(e.height));
-
-  // A frame whose right or bottom edge lies before its left or top edge
-  // gives no picture.
-  bool frame_ok = e.width >= 0 && e.height >= 0;
+  ctx.report("%ux%upixels\t", e.width, e.height);
   // The picture starts at position 512, so its version 2 opcodes lie at
   // even positions of the file.
   uint64_t opcode_at = 0;
@@ -102,16 +99,15 @@ bool probe_pcx(ProbeContext& ctx) {
 
   PictureFacts& e = ctx.facts;
   e.format = Format::Pcx;
-  e.width = x_max - x_min + 1;
-  e.height = y_max - y_min + 1;
+  bool window_ok = e.set_computed_size(int64_t{x_max} - x_min + 1, int64_t{y_max} - y_min + 1);
   ctx.report_name();
   ctx.report("PC Paintbrush image:\t");
   if (manufacturer == 0x0A) ctx.report("ZSoftPCX\t");
-  ctx.report("%dx%dpixels\t", static_cast<int>(e.width), static_cast<int>(e.height));
+  ctx.report("%ux%upixels\t", e.width, e.height);
   ctx.report("%dbits\t", static_cast<int>(bits * planes));
 
   // A window whose maximum lies before its minimum gives no picture.
-  if (x_max >= x_min && y_max >= y_min) {
+  if (window_ok) {
     e.pass();
   } else {
     e.fail(Fault::BadDimensions, PCX_WINDOW_AT);

@@ -145,18 +145,20 @@ TEST(Pict, OpcodeWalkVerdicts) {
 }
 
 // Frame coordinates are signed, as QuickDraw's are; a frame turned inside
-// out gives a negative size and the verdict BAD.
+// out or empty gives no size (0) and the verdict BAD.
 TEST(Pict, FrameSize) {
   struct Case {
     std::string frame;
-    int32_t width, height;
+    uint32_t width, height;
     const char* line;
     Fault fault;
   } cases[] = {
       {rect(0xFFF6, 0xFFEC, 90, 180), 200, 100, "200x100pixels\tOK\n", Fault::None},
       {rect(147, 324, 312, 699), 375, 165, "375x165pixels\tOK\n", Fault::None},
-      {rect(0, 0, 0, 0), 0, 0, "0x0pixels\tOK\n", Fault::None},
-      {rect(10, 20, 5, 8), -12, -5, "-12x-5pixels\tBAD\n", Fault::BadDimensions},
+      {rect(0, 0, 0, 0), 0, 0, "0x0pixels\tBAD\n", Fault::BadDimensions},
+      {rect(0, 0, 10, 0), 0, 10, "0x10pixels\tBAD\n", Fault::BadDimensions},
+      {rect(10, 20, 5, 8), 0, 0, "0x0pixels\tBAD\n", Fault::BadDimensions},
+      {rect(0x8000, 0x8000, 0x7FFF, 0x7FFF), 65535, 65535, "65535x65535pixels\tOK\n", Fault::None},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_pict, pict(HEADER_OP + END, c.frame));
@@ -234,7 +236,7 @@ TEST(Pcx, ItemsAndVerdict) {
       {{.bits = 4, .x_min = 100, .y_min = 0, .x_max = 0xFFFF, .y_max = 0xFFFF, .planes = 0},
        "ZSoftPCX\t65436x65536pixels\t0bits\tOK\n"},
       // A window whose maximum lies before its minimum.
-      {{.x_min = 10, .x_max = 5}, "ZSoftPCX\t-4x480pixels\t24bits\tBAD\n", Fault::BadDimensions},
+      {{.x_min = 10, .x_max = 5}, "ZSoftPCX\t0x480pixels\t24bits\tBAD\n", Fault::BadDimensions},
       {{.y_min = 1, .y_max = 0}, "ZSoftPCX\t640x0pixels\t24bits\tBAD\n", Fault::BadDimensions},
   };
   for (const Case& c : cases) {

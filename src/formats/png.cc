@@ -162,10 +162,13 @@ bool probe_png(ProbeContext& ctx) {
     e.fail(fault, chunk_at);
   }
 
-  e.width = static_cast<int32_t>(be32(ihdr));
-  e.height = static_cast<int32_t>(be32(ihdr + 4));
+  e.width = be32(ihdr);
+  e.height = be32(ihdr + 4);
+  // Width and height are 1 to 2^31 - 1; the fault stands at the field.
+  if (have_header && !in_png_size_range(e.width)) e.fail(Fault::SizeOutOfRange, chunk_at + 8);
+  if (have_header && !in_png_size_range(e.height)) e.fail(Fault::SizeOutOfRange, chunk_at + 12);
   unsigned colour_type = ihdr[9];
-  ctx.report("%ldx%ldpixels ", static_cast<long>(e.width), static_cast<long>(e.height));
+  ctx.report("%ux%upixels ", e.width, e.height);
   ctx.report("%dbits colors\t", ihdr[8]);
   ctx.report("%s", colour_label(colour_type));
   ctx.report("%s", interlace_label(ihdr[12]));

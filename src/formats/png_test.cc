@@ -224,6 +224,18 @@ TEST(Png, SurvivesDamagedFiles) {
        "1x1pixels 8bits colors\tIndex Colormap\tNon-Interlaced\tTransparent Palette(s) "
        "[0-7]\tBAD\n",
        Fault::LengthPastEnd, SECOND_CHUNK},
+      // Width and height are 1 to 2^31 - 1, printed unsigned whatever they
+      // are; the fault stands at the field.
+      {ihdr(0, 1, 8, 2, 0) + IEND, "0x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n",
+       Fault::SizeOutOfRange, FIRST_CHUNK + 8},
+      {ihdr(0x80000000u, 1, 8, 2, 0) + IEND,
+       "2147483648x1pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n", Fault::SizeOutOfRange,
+       FIRST_CHUNK + 8},
+      {ihdr(1, 0xFFFFFFFFu, 8, 2, 0) + IEND,
+       "1x4294967295pixels 8bits colors\tTrue Color\tNon-Interlaced\tBAD\n", Fault::SizeOutOfRange,
+       FIRST_CHUNK + 12},
+      {ihdr(0x7FFFFFFF, 0x7FFFFFFF, 8, 2, 0) + IEND,
+       "2147483647x2147483647pixels 8bits colors\tTrue Color\tNon-Interlaced\tOK\n"},
       // A long text is printed whole.
       {ihdr(1, 1, 8, 2, 0) + chunk("tEXt", "k" + std::string(1, '\0') + std::string(600, 'x')) +
            IEND,

@@ -49,7 +49,7 @@ Input preview_exif(Input jpeg) {
 
 // Reads the directory for the full raw size; the fault and its offset (in
 // the directory) when the entries do not fit in it or the size is absent.
-Fault read_directory(Input directory, int64_t* width, int64_t* height, uint64_t* at) {
+Fault read_directory(Input directory, uint32_t* width, uint32_t* height, uint64_t* at) {
   uint32_t count = 0;
   *at = 0;
   if (!directory.read_be32(&count)) return Fault::Truncated;
@@ -118,8 +118,7 @@ bool probe_raf(ProbeContext& ctx) {
     }
   }
   if (has_size) {
-    ctx.report("%lldx%lldpixels\t", static_cast<long long>(e.width),
-               static_cast<long long>(e.height));
+    ctx.report("%ux%upixels\t", e.width, e.height);
   }
   if (e.fault == Fault::None) e.pass();
   ctx.report_verdict();

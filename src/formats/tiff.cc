@@ -227,8 +227,8 @@ void read_tiff_structure(ProbeContext& ctx, const ByteReaderState& state,
   if (!ifd_number(ifd, state, TiffTag::PhotometricInterpretation, &photometric)) {
     ctx.report("BAD\n");
   }
-  e.width = width;
-  e.height = height;
+  // A size that is missing, zero or negative (a signed field) is none.
+  bool size_ok = e.set_computed_size(width, height);
 
   // The date, kept for renaming; the report line does not show it.
   IfdRecord exif;
@@ -247,14 +247,11 @@ void read_tiff_structure(ProbeContext& ctx, const ByteReaderState& state,
         ifd_number(exif, state, TiffTag::PixelYDimension, &pixel_y)) {
       largest.consider(pixel_x, pixel_y);
     }
-    if (largest.width() > 0) {
-      e.width = largest.width();
-      e.height = largest.height();
-    }
+    if (largest.width() > 0) size_ok = e.set_computed_size(largest.width(), largest.height());
   }
 
   if (ctx.reporting()) {
-    ctx.report("%dx%dpixels ", static_cast<int>(e.width), static_cast<int>(e.height));
+    ctx.report("%ux%upixels ", e.width, e.height);
     ctx.report("%dbits\t", bits_per_pixel(ifd, state, samples));
     ctx.report("Compression: %s", compression_label(compression));
     ctx.report("%s", photometric_label(photometric));
@@ -265,6 +262,8 @@ void read_tiff_structure(ProbeContext& ctx, const ByteReaderState& state,
   if (Fault fault = directory_fault(ifd, structure.first_directory_field, &fault_offset);
       fault != Fault::None) {
     e.fail(fault, fault_offset);
+  } else if (!size_ok) {
+    e.fail(Fault::SizeOutOfRange, ifd.offset);
   } else {
     e.pass();
   }

@@ -57,18 +57,20 @@ TEST(Tiff, ReportLines) {
          return t.tiff();
        },
        "t:\tTIFF(BE):\tBAD\n1x1pixels 8bits\tCompression: Uncompressed\tBlackIsZero\t\tOK\n"},
-      {"SHORT and SSHORT sizes",
+      {"SHORT and SSHORT sizes: a negative one is no size",
        [] {
          TiffBuilder t(false);
          t.add_short(256, 40000).add(257, 8, 1, t.u16(40000)).add_short(277, 1);
          t.add_short(258, 16).add_short(259, 5).add_short(262, 8);
          return t.tiff();
        },
-       "t:\tTIFF(LE):\t40000x-25536pixels 16bits\tCompression: LZW\tCIELab\t\tOK\n"},
-      {"empty directory: every required tag marked",
+       "t:\tTIFF(LE):\t40000x0pixels 16bits\tCompression: LZW\tCIELab\t\tBAD\n",
+       Fault::SizeOutOfRange, 8},
+      {"empty directory: every required tag marked, no size",
        [] { return std::string("II") + le16s(42) + le32s(8) + le16s(0) + le32s(0); },
        "t:\tTIFF(LE):\tBAD\nBAD\nBAD\nBAD\nBAD\nBAD\n"
-       "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tOK\n"},
+       "0x0pixels 0bits\tCompression: Unknown\tWhiteIsZero\t\tBAD\n",
+       Fault::SizeOutOfRange, 8},
       // A first directory that the file does not hold whole gives no
       // picture: the line ends in BAD instead of OK.
       {"first directory outside the file",

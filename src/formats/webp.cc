@@ -36,8 +36,8 @@ uint32_t le24(const unsigned char* p) {
 
 struct Picture {
   Kind kind = Kind::None;
-  int64_t width = 0;
-  int64_t height = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
   bool has_size = false;
 };
 
@@ -69,8 +69,8 @@ Fault read_size(Kind kind, Input payload, Picture* picture) {
       // Flags and 3 reserved bytes, then canvas width - 1 and height - 1
       // in 24 bits each.
       if (n < 10) return Fault::Truncated;
-      picture->width = int64_t{le24(p + 4)} + 1;
-      picture->height = int64_t{le24(p + 7)} + 1;
+      picture->width = le24(p + 4) + 1;
+      picture->height = le24(p + 7) + 1;
       break;
     case Kind::None: return Fault::None;
   }
@@ -161,8 +161,7 @@ bool probe_webp(ProbeContext& ctx) {
   if (picture.has_size) {
     e.width = picture.width;
     e.height = picture.height;
-    ctx.report("%lldx%lldpixels\t", static_cast<long long>(e.width),
-               static_cast<long long>(e.height));
+    ctx.report("%ux%upixels\t", e.width, e.height);
   }
   if (e.fault == Fault::None) e.pass();
   ctx.report_verdict();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/version.h"
+#include "html/picture_src.h"
 #include "rename/reserved_names.h"
 
 namespace {
@@ -18,6 +19,8 @@ const char PAGE_HEAD_1[] = "<HTML>\n<HEAD>\n<TITLE>";
 const char PAGE_HEAD_2[] = "</TITLE>\n<META content=\"Pixolan (";
 const char PAGE_HEAD_3[] = ") Ver.";
 const char PAGE_GENERATOR[] = " for Windows\" name=\"GENERATOR\">\n";
+const char PAGE_CHARSET_1[] = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=";
+const char PAGE_CHARSET_2[] = "\">\n";
 const char PAGE_HEAD_4[] = "<HEAD>\n<BODY BGCOLOR=\"#CFFFCF\">\n";
 
 unsigned char fold(char c) {
@@ -83,19 +86,19 @@ std::string escape_html(std::string_view text) {
   return out;
 }
 
-std::string url_reference(std::string_view name) {
-  std::string out;
-  out.reserve(name.size());
-  for (char c : name) {
-    switch (c) {
-      case '%': out += "%25"; break;
-      case '#': out += "%23"; break;
-      case '?': out += "%3F"; break;
-      case ':': out += "%3A"; break;
-      default: out += c; break;
-    }
+std::string charset_name(unsigned code_page, platform::Encoding encoding) {
+  if (code_page == 0) return encoding == platform::Encoding::Utf8 ? "UTF-8" : "Shift_JIS";
+  switch (code_page) {
+    case 932: return "Shift_JIS";
+    case 936: return "GBK";
+    case 949: return "EUC-KR";
+    case 950: return "Big5";
+    case 874: return "windows-874";
+    case 65001: return "UTF-8";
+    default:
+      if (code_page >= 1250 && code_page <= 1258) return "windows-" + std::to_string(code_page);
+      return "";
   }
-  return out;
 }
 
 HtmlPage::~HtmlPage() { abandon(); }
@@ -119,15 +122,19 @@ platform::Result HtmlPage::begin(const std::shared_ptr<platform::Directory>& dir
   begun_ = true;
   std::string head = PAGE_HEAD_1;
   head.append(program_name_).append(PAGE_HEAD_2).append(program_name_).append(PAGE_HEAD_3);
-  head.append(VERSION).append(PAGE_GENERATOR).append(PAGE_HEAD_4);
+  head.append(VERSION).append(PAGE_GENERATOR);
+  if (!charset_.empty()) head.append(PAGE_CHARSET_1).append(charset_).append(PAGE_CHARSET_2);
+  head.append(PAGE_HEAD_4);
   return file_->write(head);
 }
 
 platform::Result HtmlPage::add(const std::shared_ptr<platform::Directory>& dir,
+                               const std::string& dir_path, const std::string& name_utf8,
                                const FileEntry& entry) {
   platform::Result r;
   if (!begun_) {
     r = begin(dir);
+    page_dir_ = dir_path;
   } else {
     r = file_->write("<BR>\n");
   }
@@ -135,16 +142,17 @@ platform::Result HtmlPage::add(const std::shared_ptr<platform::Directory>& dir,
 
   // Every name that goes into the markup is escaped, so that no file name
   // can end an attribute or open a tag; the browser reads the entities back
-  // as the name's own bytes. In SRC the name is a URL reference first, so
-  // that "#", "?", "%" and ":" stay part of the name. HIGHT is deliberate: pages have always said
-  // so.
+  // as the name's own bytes. SRC is the picture's path from the page, its
+  // parts URL references, so that "#", "?", "%" and ":" stay part of a name
+  // and every byte reaches the browser as the file system has it. HIGHT is
+  // deliberate: pages have always said so.
   std::string base = escape_html(entry.base_name);
   std::string extension = escape_html(entry.extension);
-  std::string line = "<IMG SRC=\"" + escape_html(url_reference(entry.name)) + "\" ALT=\"" + base +
-                     "." + extension + "\" WIDTH=\"";
+  std::string src = picture_src(page_dir_, dir_path, name_utf8, syntax_);
+  std::string line =
+      "<IMG SRC=\"" + escape_html(src) + "\" ALT=\"" + base + "." + extension + "\" WIDTH=\"";
   char sizes[64];
-  std::snprintf(sizes, sizeof sizes, "%lld\" HIGHT=\"%lld\"", static_cast<long long>(entry.width),
-                static_cast<long long>(entry.height));
+  std::snprintf(sizes, sizeof sizes, "%u\" HIGHT=\"%u\"", entry.width, entry.height);
   line += sizes;
   line += " ALIGN=\"top\" ALIGN=\"left\" VSPACE=\"0\" HSPACE=\"5\" BORDER=\"1\">" + base + "." +
           extension + "<BR CLEAR=\"all\">\n";

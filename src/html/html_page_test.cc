@@ -19,19 +19,14 @@ TEST(EscapeHtml, ReplacesTheFourMarkupBytesOnly) {
   EXPECT_EQ(escape_html(std::string(300, '"')).size(), 1800u);
 }
 
-TEST(UrlReference, EncodesOnlyWhatAUrlWouldReadAsSyntax) {
-  struct Case {
-    std::string in, out;
-  } cases[] = {
-      {"a.jpg", "a.jpg"},
-      {"a#b.jpg", "a%23b.jpg"},
-      {"x?y.png", "x%3Fy.png"},
-      {"50%.png", "50%25.png"},
-      {"photo:1.jpg", "photo%3A1.jpg"},
-      {"a b&c.png", "a b&c.png"},  // the page escapes "&" afterwards
-      {"\x95\x5c.png", "\x95\x5c.png"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(url_reference(c.in), c.out);
+TEST(CharsetName, NamesTheCharacterSetOfTheNames) {
+  using platform::Encoding;
+  EXPECT_EQ(charset_name(0, Encoding::Utf8), "UTF-8");
+  EXPECT_EQ(charset_name(0, Encoding::ShiftJis), "Shift_JIS");
+  EXPECT_EQ(charset_name(932, Encoding::ShiftJis), "Shift_JIS");
+  EXPECT_EQ(charset_name(1252, Encoding::SingleByte), "windows-1252");
+  EXPECT_EQ(charset_name(65001, Encoding::Utf8), "UTF-8");
+  EXPECT_EQ(charset_name(437, Encoding::SingleByte), "");
 }
 
 TEST(ProgramPage, KnowsAPageByItsHeadUpToTheGeneratorLine) {

@@ -245,9 +245,27 @@ int read_key();
 // directory that match its file part (wildcard_match; directories and dot
 // files skipped), each with the pattern's directory part in front, sorted
 // by byte order on Linux and in directory order on Windows. No match gives
-// the argument itself. The names are appended to `names`, each ended by a
-// zero byte, so that many thousands of them are one block of memory.
-void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names);
+// the argument itself. On Windows the entries are read as the system holds
+// them (UTF-16): one whose name the active code page cannot write is no
+// match; it goes to `unnamed` (when not null) as the pattern's directory
+// part and its name with those characters as "?" (unnamed_shown()). The
+// names are appended to `names`, each ended by a zero byte, so that many
+// thousands of them are one block of memory.
+void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names,
+                     std::vector<std::string>* unnamed = nullptr);
+
+// The words of the process's command line (argv, program path included)
+// that the code page of names cannot write: on Windows a word whose
+// characters the active code page lacks, which argv holds in a stand-in
+// that may be another file's name (best fit: "café" under code page 932
+// becomes "cafe"). For each, its index in argv and how it is shown (the
+// characters the code page lacks as "?"). None on POSIX, where words are
+// bytes.
+struct UnnamedWord {
+  size_t index = 0;
+  std::string shown;
+};
+std::vector<UnnamedWord> unnamed_words(size_t argc);
 
 // The path of the running program: the file it was started from where the
 // system can tell, otherwise `argv0`.
@@ -278,6 +296,10 @@ Encoding name_encoding();
 // The code page in which the system gives names to the program (Windows:
 // the ANSI code page); 0 where names are bytes of no code page (POSIX).
 unsigned name_code_page();
+
+// A name or path as the system gives it, in UTF-8: on Windows converted
+// from the active code page; on POSIX the bytes themselves.
+std::string name_as_utf8(std::string_view name);
 
 // The system's rule for separators in paths: only "/" on POSIX systems,
 // "/", "\\" and drives on Windows.

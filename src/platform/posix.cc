@@ -520,7 +520,8 @@ int read_key() {
   }
 }
 
-void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names) {
+void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names,
+                     std::vector<std::string>*) {
   size_t cut = last_separator(pattern, PathSyntax::Posix, encoding);
   std::string prefix = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
   std::string file_pattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
@@ -574,6 +575,8 @@ void expand_wildcard(const std::string& pattern, Encoding encoding, std::string*
   }
 }
 
+std::vector<UnnamedWord> unnamed_words(size_t) { return {}; }
+
 std::string program_path(const std::string& argv0) { return argv0; }
 
 void write_text(std::FILE* stream, TextKind, std::string_view bytes) {
@@ -588,6 +591,8 @@ bool write_bytes(std::FILE* stream, std::string_view bytes) {
 bool converts_kinds(std::FILE*) { return false; }
 
 PathSyntax path_syntax() { return PathSyntax::Posix; }
+
+std::string name_as_utf8(std::string_view name) { return std::string(name); }
 
 unsigned name_code_page() { return 0; }
 

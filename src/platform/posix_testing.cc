@@ -150,6 +150,20 @@ std::vector<std::string> list_dir(const std::string& dir) {
   return names;
 }
 
+bool write_utf8_named(const std::string& dir, const std::string& utf8_name,
+                      const std::string& bytes) {
+  std::FILE* f = std::fopen((dir + "/" + utf8_name).c_str(), "wb");
+  if (f == nullptr) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
+}
+
+int run_process_utf8(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& cwd, const std::string& in, const std::string& out,
+                     const std::string& err) {
+  return run_process(program, args, cwd, in, out, err);
+}
+
 std::string to_cp932(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();

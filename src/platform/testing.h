@@ -92,4 +92,17 @@ std::vector<std::string> list_dir(const std::string& dir);
 // cannot convert.
 std::string to_cp932(const std::string& utf8);
 
+// Writes `bytes` to the file `utf8_name` of `dir`, the name given in UTF-8
+// and made in the system's own form of names (Windows: UTF-16), so that it
+// may hold characters that the code page lacks. False when it cannot.
+bool write_utf8_named(const std::string& dir, const std::string& utf8_name,
+                      const std::string& bytes);
+
+// run_process with the arguments given in UTF-8 and passed in the system's
+// own form (Windows: a UTF-16 command line), so that a word may hold
+// characters that the code page lacks.
+int run_process_utf8(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& cwd, const std::string& in, const std::string& out,
+                     const std::string& err);
+
 }  // namespace platform::testing

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -133,6 +135,29 @@ std::string narrow(std::wstring_view wide) {
     WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n,
                         nullptr, nullptr);
   return bytes;
+}
+
+// UTF-16 as bytes in the active code page without best fit: false when a
+// character has no form there, `bytes` then holding "?" in its place. A
+// best-fit stand-in ("e" for "é") could be another file's name.
+bool exactly_narrow(std::wstring_view wide, std::string* bytes) {
+  bytes->clear();
+  if (wide.empty()) return true;
+  const int size = static_cast<int>(wide.size());
+  // UTF-8 writes every character (a lone surrogate as U+FFFD, which then
+  // names no file); the flags and the default character are refused there.
+  if (GetACP() == CP_UTF8) {
+    *bytes = narrow(wide);
+    return std::wstring_view(widen(*bytes)) == wide;
+  }
+  BOOL defaulted = FALSE;
+  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, "?",
+                              &defaulted);
+  if (n <= 0) return false;
+  bytes->assign(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes->data(), n, "?",
+                      &defaulted);
+  return !defaulted;
 }
 
 // The whole path of `path` made by the rules of the "A" calls (the current
@@ -532,8 +557,7 @@ class Win32Directory final : public Directory {
   Result open_regular(const std::string& name, Links links, HANDLE* out,
                       BY_HANDLE_FILE_INFORMATION* info) {
     *out = INVALID_HANDLE_VALUE;
-    if (is_device_name(file_part(name, name_encoding())))
-      return system_failure(ERROR_FILE_NOT_FOUND);
+    if (is_device_name(file_part(name, name_encoding()))) return not_regular_file();
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
     if (links == Links::Refuse) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     HANDLE h = CreateFileW(at(name).c_str(), GENERIC_READ,
@@ -646,7 +670,8 @@ int read_key() {
   }
 }
 
-void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names) {
+void expand_wildcard(const std::string& pattern, Encoding encoding, std::string* names,
+                     std::vector<std::string>* unnamed) {
   // The prefix runs to the last separator or, without one, past a drive.
   size_t cut = last_separator(pattern, PathSyntax::Windows, encoding);
   size_t prefix_length = cut == std::string::npos ? drive_length(pattern) : cut + 1;
@@ -654,26 +679,49 @@ void expand_wildcard(const std::string& pattern, Encoding encoding, std::string*
   std::string file_pattern = pattern.substr(prefix_length);
 
   size_t before = names->size();
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((prefix + "*").c_str(), &found);
+  // The wide search: the "A" one gives a name the code page cannot write
+  // with "?" or a best-fit stand-in, which names no file or another one.
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(widen(prefix + "*").c_str(), &found);
   if (h != INVALID_HANDLE_VALUE) {
+    std::string entry;
     do {
-      const char* entry = found.cFileName;
-      if (entry[0] == '\0' || entry[0] == '.') continue;
+      bool nameable = exactly_narrow(found.cFileName, &entry);
+      if (entry.empty() || entry[0] == '.') continue;
       if (found.dwFileAttributes &
           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
         continue;
       if (!wildcard_match(file_pattern, entry, encoding)) continue;
-      names->append(prefix);
-      names->append(entry);
-      *names += '\0';
-    } while (FindNextFileA(h, &found));
+      if (nameable) {
+        names->append(prefix);
+        names->append(entry);
+        *names += '\0';
+      } else if (unnamed != nullptr) {
+        unnamed->push_back(prefix + entry);
+      }
+    } while (FindNextFileW(h, &found));
     FindClose(h);
   }
   if (names->size() == before) {
     names->append(pattern);
     *names += '\0';
   }
+}
+
+std::vector<UnnamedWord> unnamed_words(size_t argc) {
+  std::vector<UnnamedWord> unnamed;
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) return unnamed;
+  // Split as the runtime split argv, word for word; should the two ever
+  // disagree on the count, no word can be matched to its argv place.
+  if (static_cast<size_t>(count) == argc) {
+    std::string shown;
+    for (int i = 0; i < count; ++i)
+      if (!exactly_narrow(words[i], &shown)) unnamed.push_back({static_cast<size_t>(i), shown});
+  }
+  LocalFree(words);
+  return unnamed;
 }
 
 std::string program_path(const std::string& argv0) {
@@ -728,6 +776,18 @@ bool write_bytes(std::FILE* stream, std::string_view bytes) {
 bool converts_kinds(std::FILE* stream) { return is_terminal(stream); }
 
 PathSyntax path_syntax() { return PathSyntax::Windows; }
+
+std::string name_as_utf8(std::string_view name) {
+  std::wstring wide = widen(name);
+  if (wide.empty()) return std::string();
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0)
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n,
+                        nullptr, nullptr);
+  return bytes;
+}
 
 unsigned name_code_page() { return GetACP(); }
 

@@ -148,6 +148,58 @@ std::vector<std::string> list_dir(const std::string& dir) {
   return names;
 }
 
+namespace {
+
+std::wstring from_utf8(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+}  // namespace
+
+bool write_utf8_named(const std::string& dir, const std::string& utf8_name,
+                      const std::string& bytes) {
+  std::wstring path = from_utf8(dir + "\\" + utf8_name);
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+  return CloseHandle(h) && ok;
+}
+
+int run_process_utf8(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& cwd, const std::string& in, const std::string& out,
+                     const std::string& err) {
+  std::string command_line = quote(program);
+  for (const auto& a : args) command_line += " " + quote(a);
+  std::wstring wide_line = from_utf8(command_line);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = open_inheritable(in, false);
+  si.hStdOutput = open_inheritable(out, true);
+  si.hStdError = open_inheritable(err, true);
+  PROCESS_INFORMATION pi{};
+  int exit_code = 127;
+  if (CreateProcessW(from_utf8(program).c_str(), wide_line.data(), nullptr, nullptr, TRUE, 0,
+                     nullptr, from_utf8(cwd).c_str(), &si, &pi)) {
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    exit_code = static_cast<int>(code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+  for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError})
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return exit_code;
+}
+
 std::string to_cp932(const std::string& utf8) {
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(n), L'\0');

@@ -97,6 +97,17 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
   return result;
 }
 
+bool got_its_name(const RenameResult& result) {
+  switch (result.outcome) {
+    case RenameOutcome::Renamed:
+    case RenameOutcome::Declined: return true;
+    case RenameOutcome::Exists: return result.new_name == result.old_name;
+    case RenameOutcome::Reserved:
+    case RenameOutcome::Failed: return false;
+  }
+  return false;
+}
+
 void report_rename(const RenameResult& result, bool asked_first, Console& console) {
   switch (result.outcome) {
     case RenameOutcome::Exists: console.err(messages::name_exists(result.new_name)); break;

@@ -50,6 +50,11 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
                           const std::string& new_name, bool ask_first, const OwnNames& own,
                           Console& console, UndoFile* undo, std::string_view undo_dir);
 
+// Whether the picture has the name it was to get, or kept its own for a
+// reason that is no failure: it was renamed, the user said no, or the new
+// name is its own name.
+bool got_its_name(const RenameResult& result);
+
 // Reports what rename_entry did: the existing name, the system's error,
 // the end of the line (which the answer ended when it asked first).
 void report_rename(const RenameResult& result, bool asked_first, Console& console);
