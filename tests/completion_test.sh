@@ -49,6 +49,8 @@ complete -F _zarizo diziv
 complete -F _zarizo zuveve
 [zarizo -]
 --help
+--json
+--summary
 --version
 -D
 -D1

@@ -76,7 +76,8 @@ TEST(JsonOutput, InfoObjectsAreWholeLines) {
   EXPECT_EQ(r.raw_out,
             "{\"path\":\"e.jpg\",\"format\":\"exif\",\"label\":\"Exif(JPEG):\",\"width\":16,"
             "\"height\":12,\"verdict\":\"OK\",\"date\":\"2002-03-05T12:34:56\","
-            "\"date_source\":\"exif-original\"}\n"
+            "\"date_source\":\"exif-original\",\"ExifVersion\":\"02.20\","
+            "\"ExifDate\":\"2002:03:05 12:34:56\",\"Make\":\"Kamera\",\"Model\":\"K-1\"}\n"
             "{\"path\":\"d.png\",\"format\":\"png\",\"label\":\"PNG:\",\"width\":16,\"height\":12,"
             "\"verdict\":\"BAD\",\"fault\":{\"reason\":\"length-past-end\",\"offset\":100},"
             "\"date\":\"2001-09-09T01:46:40\",\"date_source\":\"file-time\"}\n"
@@ -93,7 +94,137 @@ TEST(JsonOutput, InfoObjectsAreWholeLines) {
   EXPECT_EQ(by_file.out,
             "{\"path\":\"e.jpg\",\"format\":\"exif\",\"label\":\"Exif(JPEG):\",\"width\":16,"
             "\"height\":12,\"verdict\":\"OK\",\"date\":\"2001-09-09T01:46:40\","
-            "\"date_source\":\"file-time\"}\n");
+            "\"date_source\":\"file-time\",\"ExifVersion\":\"02.20\","
+            "\"ExifDate\":\"2002:03:05 12:34:56\",\"Make\":\"Kamera\",\"Model\":\"K-1\"}\n");
+}
+
+// Every format its id and the label of its report line, bytes from the file
+// included (MAG's machine code), without the tab; the Exif items of the
+// line under their own names.
+TEST(JsonOutput, InfoObjectsOfEachSample) {
+  struct Case {
+    const char* sample;
+    const char* fields;  // from "format" to "verdict"
+    const char* items;   // after "date_source"
+  };
+  const Case cases[] = {
+      {"sample.bmp", R"("format":"bmp","label":"BMP:","width":10,"height":7)", ""},
+      {"sample.gif", R"("format":"gif","label":"GIF(GIF89a):","width":16,"height":12)", ""},
+      {"sample-jfif.jpg", R"("format":"jpeg","label":"JPEG(JFIF):","width":16,"height":12)", ""},
+      {"sample-le.tif", R"("format":"tiff","label":"TIFF(LE):","width":16,"height":12)",
+       R"(,"ImageDescription":"sample picture")"},
+      {"sample.mag", R"("format":"mag","label":"MAG(PC98):","width":8,"height":2)", ""},
+      {"sample.mng", R"("format":"mng","label":"MNG:","width":4,"height":4)", ""},
+      {"sample.pct", R"("format":"pict","label":"Macintosh PICT:","width":64,"height":4)", ""},
+      {"sample.pcx", R"("format":"pcx","label":"PC Paintbrush image:","width":8,"height":4)", ""},
+      {"sample.xcf", R"("format":"xcf","label":"GIMP XCF image data:","width":4,"height":3)", ""},
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    dir.write(c.sample, read_sample(c.sample));
+    ASSERT_TRUE(platform::testing::set_file_time(dir.path() + "/" + c.sample, FILE_TIME));
+    ProgramResult r = run_utc("zarizo", {"--json", c.sample}, dir.path());
+    EXPECT_EQ(r.out,
+              std::string(R"({"path":")") + c.sample + "\"," + c.fields +
+                  R"(,"verdict":"OK","date":"2001-09-09T01:46:40","date_source":"file-time")" +
+                  c.items + "}\n");
+  }
+  // A Shift-JIS maker's name (the same length as the sample's "Kamera")
+  // comes as its bytes.
+  std::string exif = read_sample("sample-exif.jpg");
+  size_t at = exif.find("Kamera");
+  ASSERT_NE(at, std::string::npos);
+  exif.replace(at, 6, "\x83\x4a\x83\x81\x83\x89");
+  dir.write("sjis.jpg", exif);
+  ProgramResult r = run_utc("zarizo", {"--json", "sjis.jpg"}, dir.path());
+  EXPECT_EQ(r.out,
+            R"({"path":"sjis.jpg","format":"exif","label":"Exif(JPEG):","width":16,"height":12,)"
+            R"("verdict":"OK","date":"2002-03-05T12:34:56","date_source":"exif-original",)"
+            R"("ExifVersion":"02.20","ExifDate":"2002:03:05 12:34:56","Make_bytes":"g0qDgYOJ",)"
+            R"("Model":"K-1"})"
+            "\n");
+}
+
+// Rename, its dry run, Restore and Html: one object for each word, the
+// human text of a picture left or failed in its message, nothing said
+// beside them; the summary counts what was done.
+TEST(JsonOutput, ObjectsOfTheModesThatChangeNames) {
+  ScratchDir dir;
+  dir.write("a.png", read_sample("sample.png"));
+  dir.write("b.png", read_sample("sample.png"));
+  dir.write("c.png", read_sample("damaged.png"));
+  dir.write("t.txt", "text");
+  dir.write("r-b.png", "taken");
+  const std::vector<std::string> words = {"a.png", "b.png", "c.png", "t.txt"};
+  auto args = [&](std::vector<std::string> options) {
+    options.insert(options.end(), words.begin(), words.end());
+    return options;
+  };
+  const std::string left_text = R"({"path":"t.txt","action":"left","reason":"not-a-picture",)"
+                                R"("message":"[t.txt] it is not a picture"})"
+                                "\n";
+
+  ProgramResult plan =
+      run_utc("diziv", args({"--json", "--summary", "-n", "-f", "r-%b"}), dir.path());
+  EXPECT_EQ(plan.exit_code, 2);
+  EXPECT_EQ(plan.err, "");
+  EXPECT_EQ(plan.out,
+            R"({"path":"a.png","new_path":"r-a.png","action":"would-rename"})"
+            "\n"
+            R"({"path":"b.png","new_path":"r-b.png","action":"failed","reason":"exists",)"
+            R"("message":"[b.png] the new name [r-b.png] exists"})"
+            "\n"
+            R"({"path":"c.png","new_path":"r-c.bad.png","action":"would-rename"})"
+            "\n" +
+                left_text +
+                R"({"summary":{"files":4,"OK":2,"BAD":1,"not_picture":1,"failed":1,"renamed":0,)"
+                R"("restored":0,"listed":0,"formats":{"png":3}}})"
+                "\n");
+
+  ProgramResult run = run_utc("diziv", args({"--json", "--summary", "-f", "r-%b"}), dir.path());
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            R"({"path":"a.png","new_path":"r-a.png","action":"renamed"})"
+            "\n"
+            R"({"path":"b.png","new_path":"r-b.png","action":"failed","reason":"exists",)"
+            "\"message\":\"\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\xE5\x90\x8D r-b.png "
+            "\xE3\x81\xAF\xE6\x97\xA2\xE3\x81\xAB\xE5\xAD\x98\xE5\x9C\xA8\xE3\x81\x97\xE3\x81\xA6"
+            "\xE3\x81\x84\xE3\x81\xBE\xE3\x81\x99\xEF\xBC\x8E\"}\n"
+            R"({"path":"c.png","new_path":"r-c.bad.png","action":"renamed"})"
+            "\n" +
+                left_text +
+                R"({"summary":{"files":4,"OK":2,"BAD":1,"not_picture":1,"failed":1,"renamed":2,)"
+                R"("restored":0,"listed":0,"formats":{"png":3}}})"
+                "\n");
+
+  ProgramResult back = run_utc(
+      "diziv", {"-o", "--json", "--summary", "-f", "r-%b", "r-a.png", "r-c.bad.png"}, dir.path());
+  EXPECT_EQ(back.exit_code, 0);
+  EXPECT_EQ(back.err, "");
+  EXPECT_EQ(back.out,
+            R"({"path":"r-a.png","new_path":"a.png","action":"restored"})"
+            "\n"
+            R"({"path":"r-c.bad.png","new_path":"c.png","action":"restored"})"
+            "\n"
+            R"({"summary":{"files":2,"OK":1,"BAD":1,"not_picture":0,"failed":0,"renamed":0,)"
+            R"("restored":2,"listed":0,"formats":{"png":2}}})"
+            "\n");
+
+  ProgramResult page =
+      run_utc("zuveve", {"--json", "--summary", "a.png", "t.txt", "gone.png"}, dir.path());
+  EXPECT_EQ(page.exit_code, 2);
+  EXPECT_EQ(page.err, "");
+  EXPECT_EQ(page.out, R"({"path":"a.png","action":"listed"})"
+                      "\n" +
+                          left_text + R"({"path":"gone.png","error":")" +
+                          std::string(std::strerror(ENOENT)) +
+                          "\"}\n"
+                          R"({"summary":{"files":3,"OK":1,"BAD":0,"not_picture":1,"failed":1,)"
+                          R"("renamed":0,"restored":0,"listed":1,"formats":{"png":1}}})"
+                          "\n");
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "b.png", "c.png", "diziv.CNT", "r-b.png",
+                                                  "t.txt", "zuveve.html"}));
 }
 
 // Without --json, the summary is one line on standard error after the
@@ -143,15 +274,15 @@ TEST(JsonOutput, EveryLineOverHostileNamesParses) {
   EXPECT_EQ(read.out, expected);
 }
 
-// Modes that write no JSON yet, and the questions of -v and -V with no
-// terminal to ask on, are option errors that change nothing.
+// The questions of -v and -V with no terminal to ask on are option errors
+// that change nothing.
 TEST(JsonOutput, RunsThatCannotWriteJsonAreOptionErrors) {
   ScratchDir dir;
   dir.write("a.png", tiny_png(1, 1));
-  const std::vector<std::vector<std::string>> cases = {
-      {"diziv", "--json", "a.png"},        {"diziv", "--summary", "a.png"},
-      {"zuveve", "--json", "a.png"},       {"diziv", "-o", "--json", "a.png"},
-      {"zarizo", "--json", "-v", "a.png"}, {"zarizo", "--json", "-V", "a.png"}};
+  const std::vector<std::vector<std::string>> cases = {{"diziv", "--json", "-v", "a.png"},
+                                                       {"diziv", "-V", "--json", "a.png"},
+                                                       {"zarizo", "--json", "-v", "a.png"},
+                                                       {"zarizo", "--json", "-V", "a.png"}};
   for (const std::vector<std::string>& c : cases) {
     ProgramResult r = run_utc(c[0], std::vector<std::string>(c.begin() + 1, c.end()), dir.path());
     EXPECT_EQ(r.exit_code, 3) << c[1] << c[2];

@@ -106,7 +106,7 @@ std::string escape_controls(std::string_view bytes, platform::Encoding encoding)
 }
 
 Console::Console(std::FILE* out, std::FILE* err, StreamStyle out_style, StreamStyle err_style)
-    : out_(out), err_(err), out_style_(out_style), err_style_(err_style) {
+    : out_(out), err_(err), json_(out), out_style_(out_style), err_style_(err_style) {
   out_style_.joined = !platform::converts_kinds(out);
   err_style_.joined = !platform::converts_kinds(err);
 }
@@ -156,9 +156,15 @@ bool Console::ask_yes_no(std::string_view prompt) {
   return key == 'Y' || key == 'y';
 }
 
-bool Console::out_json(std::string_view line) { return platform::write_bytes(out_, line); }
+void Console::keep_out_for_json() {
+  out_ = err_;
+  out_style_ = err_style_;
+}
+
+bool Console::out_json(std::string_view line) { return platform::write_bytes(json_, line); }
 
 void Console::flush() {
+  std::fflush(json_);
   std::fflush(out_);
   std::fflush(err_);
 }

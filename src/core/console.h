@@ -48,6 +48,9 @@ class Console {
   // it; true for Y or y. The end of input is No.
   bool ask_yes_no(std::string_view prompt);
 
+  // --json: standard output keeps the JSON lines alone; what out() writes
+  // from now on goes to standard error, as that stream shows it.
+  void keep_out_for_json();
   // One JSON line on standard output, as its bytes, flushed; false when
   // standard output could not take it.
   bool out_json(std::string_view line);
@@ -61,6 +64,7 @@ class Console {
 
   std::FILE* out_;
   std::FILE* err_;
+  std::FILE* json_;  // standard output
   StreamStyle out_style_;
   StreamStyle err_style_;
   std::string line_;  // kept from line to line, so that it is allocated once

@@ -1,5 +1,7 @@
 #include "core/json_line.h"
 
+#include "core/sjis_text.h"
+
 bool is_valid_utf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
@@ -79,9 +81,20 @@ void JsonLine::key(std::string_view name, std::string_view suffix) {
 }
 
 void JsonLine::append_string(std::string_view utf8) {
+  static constexpr char HEX[] = "0123456789abcdef";
   line_ += '"';
-  for (char ch : utf8) {
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    char ch = utf8[i];
     unsigned char c = static_cast<unsigned char>(ch);
+    // The C1 controls (U+0080-U+009F) escaped too: a terminal may take one
+    // for the start of a control sequence.
+    if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0) {
+      unsigned char low = static_cast<unsigned char>(utf8[++i]);
+      line_ += "\\u00";
+      line_ += HEX[low >> 4];
+      line_ += HEX[low & 15];
+      continue;
+    }
     switch (c) {
       case '"': line_ += "\\\""; break;
       case '\\': line_ += "\\\\"; break;
@@ -90,7 +103,6 @@ void JsonLine::append_string(std::string_view utf8) {
       case '\t': line_ += "\\t"; break;
       default:
         if (c < 0x20 || c == 0x7F) {
-          static constexpr char HEX[] = "0123456789abcdef";
           line_ += "\\u00";
           line_ += HEX[c >> 4];
           line_ += HEX[c & 15];
@@ -107,6 +119,30 @@ JsonLine& JsonLine::bytes(std::string_view name, std::string_view value) {
   key(name, "_bytes");
   line_ += '"';
   line_ += base64(value);
+  line_ += '"';
+  return *this;
+}
+
+JsonLine& JsonLine::message(std::string_view name, const Report& report) {
+  std::string utf8;
+  bool valid = true;
+  for (size_t i = 0; i < report.piece_count() && valid; ++i) {
+    ReportPiece p = report.piece(i);
+    if (p.kind == PieceKind::Text)
+      append_sjis_as_utf8(p.data, &utf8);
+    else if (is_valid_utf8(p.data))
+      utf8.append(p.data);
+    else
+      valid = false;
+  }
+  auto without_line_end = [](std::string_view s) {
+    while (!s.empty() && s.back() == '\n') s.remove_suffix(1);
+    return s;
+  };
+  if (valid) return text(name, without_line_end(utf8));
+  key(name, "_bytes");
+  line_ += '"';
+  line_ += base64(without_line_end(report.joined()));
   line_ += '"';
   return *this;
 }

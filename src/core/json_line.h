@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/report.h"
+
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or
 // code points past U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
@@ -23,6 +25,10 @@ class JsonLine {
   JsonLine& bytes(std::string_view key, std::string_view value);
   // The program's own text, which is always valid UTF-8.
   JsonLine& text(std::string_view key, std::string_view value);
+  // A message made of the program's own Shift-JIS text (written as UTF-8)
+  // and names' bytes, without its line end; "key_bytes" holding the bytes
+  // of the whole message as written, when a name's bytes are not UTF-8.
+  JsonLine& message(std::string_view key, const Report& report);
   JsonLine& number(std::string_view key, int64_t value);
   JsonLine& null(std::string_view key);
   // A nested object under `key`; ended by end_object().

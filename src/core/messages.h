@@ -39,6 +39,9 @@ inline constexpr char DRY_FITS_NO_TEMPLATE[] = "its name fits no template";
 inline constexpr char DRY_NAME_EXISTS[] = "exists";
 inline constexpr char DRY_NAME_RESERVED[] = "is a name the program keeps for its own files";
 inline constexpr char DRY_NAME_NOT_PLAIN[] = "is no plain file name";
+// The message of a JSON object for a picture whose rename (or whose
+// directory's template) the user declined at the prompt.
+inline constexpr char DECLINED[] = "the rename was declined";
 
 // The messages that carry a name, as the name's bytes between the texts.
 Report not_a_picture(std::string_view name);

@@ -4,27 +4,22 @@
 // word instead.
 #pragma once
 
-#include "core/json_line.h"
 #include "core/report.h"
 #include "driver/job.h"
-#include "driver/run_counts.h"
 
 class InfoJob final : public Job {
  public:
-  InfoJob(const Options& options, Console& console) : options_(options), console_(console) {}
+  InfoJob(const Options& options, Console& console)
+      : Job(options, console), date_source_(options.date_source), console_(console) {}
   bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
-  int finish() override;
+  int finish() override { return script_.finish(words_exit_code(failed_)); }
 
  private:
-  bool json_picture(PictureDirectory* dir, const std::string& name, const std::string& word);
-
-  const Options& options_;
+  DateSource date_source_;  // -D: the date a rename would use, in the JSON objects
   Console& console_;
   FileEntry entry_;
   Report report_;
-  JsonLine json_;
-  RunCounts counts_;
-  int out_error_ = 0;            // why standard output refused a JSON line
+  PictureFacts facts_;
   platform::ReadBuffer buffer_;  // the bytes of each small file, one after another
   bool failed_ = false;          // a word could not be read
 };

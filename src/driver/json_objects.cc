@@ -9,19 +9,6 @@
 
 namespace {
 
-// The label of a report line "<name>:\t<label>\t<items...>", as UTF-8.
-std::string label_of(const Report& report) {
-  for (size_t i = 0; i < report.piece_count(); ++i) {
-    ReportPiece p = report.piece(i);
-    if (p.kind != PieceKind::Text) continue;
-    std::string_view text = p.data;
-    if (text.substr(0, 2) != ":\t") return {};
-    text.remove_prefix(2);
-    return sjis_to_utf8(text.substr(0, text.find('\t')));
-  }
-  return {};
-}
-
 std::string_view date_source_id(DateOrigin origin) {
   switch (origin) {
     case DateOrigin::Original: return "exif-original";
@@ -32,15 +19,20 @@ std::string_view date_source_id(DateOrigin origin) {
   return "file-time";
 }
 
+void dimension(JsonLine& j, std::string_view key, uint32_t value) {
+  if (value == 0)
+    j.null(key);
+  else
+    j.number(key, value);
+}
+
 }  // namespace
 
 void info_object(JsonLine& j, std::string_view path, const FileEntry& entry,
-                 const PictureFacts& facts, const Report& report, DateSource source) {
-  j.bytes("path", path).text("format", format_id(entry.format)).text("label", label_of(report));
-  if (entry.width == 0 && entry.height == 0)
-    j.null("width").null("height");
-  else
-    j.number("width", entry.width).number("height", entry.height);
+                 const PictureFacts& facts, DateSource source) {
+  j.bytes("path", path).text("format", format_id(entry.format)).bytes("label", facts.label);
+  dimension(j, "width", entry.width);
+  dimension(j, "height", entry.height);
   j.text("verdict", entry.status == Verdict::Ok ? "OK" : "BAD");
   if (entry.status == Verdict::Bad && facts.fault != Fault::None) {
     j.begin_object("fault")
@@ -56,6 +48,7 @@ void info_object(JsonLine& j, std::string_view path, const FileEntry& entry,
                 t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
   j.text("date", date)
       .text("date_source", date_source_id(from_picture ? facts.date_origin : DateOrigin::None));
+  for (const PictureFacts::Item& item : facts.items) j.bytes(item.name, item.value);
 }
 
 void not_picture_object(JsonLine& j, std::string_view path) {
@@ -64,4 +57,21 @@ void not_picture_object(JsonLine& j, std::string_view path) {
 
 void error_object(JsonLine& j, std::string_view path, std::string_view error) {
   j.bytes("path", path).bytes("error", error);
+}
+
+void action_object(JsonLine& j, std::string_view path, std::string_view new_path,
+                   std::string_view action, std::string_view reason, const Report& message) {
+  j.bytes("path", path);
+  if (!new_path.empty()) j.bytes("new_path", new_path);
+  j.text("action", action);
+  if (reason.empty()) return;
+  j.text("reason", reason);
+  j.message("message", message);
+}
+
+std::string sibling_path(std::string_view path, std::string_view name, std::string_view new_name) {
+  std::string out;
+  if (path.ends_with(name)) out = path.substr(0, path.size() - name.size());
+  out.append(new_name);
+  return out;
 }

@@ -60,17 +60,13 @@ int run_program(ArgumentList args) {
     case Outcome::Error: console.err_text(line.message); return line.exit_code;
     case Outcome::Run: break;
   }
-  // Rename, Restore and Html write no JSON objects and no counts yet.
-  if ((options.json || options.summary) && options.mode != Mode::Info) {
-    console.err_text("--json and --summary: only Info (-i) writes them.\n");
-    return 3;
-  }
   // The questions of -v and -V need a terminal when standard output is
   // for a script.
   if (options.json && options.verbosity != Verbosity::Quiet && !platform::is_terminal(stdin)) {
     console.err_text("--json: -v and -V ask on a terminal; standard input is none.\n");
     return 3;
   }
+  if (options.json) console.keep_out_for_json();
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
 
@@ -97,6 +93,8 @@ int run_program(ArgumentList args) {
   int exit_code = 0;
   std::unique_ptr<Job> job = start_job(options, console, &exit_code);
   if (!job) return exit_code;
+  ScriptOutput& script = job->script();
+  for (size_t n = files.unnamed().size(); n > 0; --n) ++script.counts().files;
 
   if (args.size() <= 1) {
     print_banner(options, console);
@@ -117,7 +115,9 @@ int run_program(ArgumentList args) {
     split(word, &dir, &file);
     // A file that needs more memory than there is fails alone.
     try {
+      ++script.counts().files;
       PictureDirectory* at = walk.enter(dir);
+      if (at == nullptr && !script.unreadable(word, walk.failure())) break;
       // The files up to PREFETCH_AHEAD words on, of the same directory, are
       // opened now, so that a cold disk reads them while this one is worked.
       prefetched = std::max(prefetched, i + 1);
@@ -129,7 +129,9 @@ int run_program(ArgumentList args) {
       }
       if (!job->picture(at, file, std::string(word))) break;
     } catch (const std::bad_alloc&) {
-      console.err(messages::name_error(word, platform::error_text(ENOMEM)));
+      platform::Result none = platform::failure(ENOMEM);
+      if (!script.json()) console.err(messages::name_error(word, none.text));
+      if (!script.unreadable(word, none)) break;
     }
   }
   exit_code = job->finish();
