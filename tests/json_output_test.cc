@@ -30,9 +30,16 @@ std::string python3() {
 
 // Parses each line of standard input as one JSON object and writes, for
 // each, its path (decoded from base64 when it came as path_bytes) in hex,
-// then the format id or "-", or "summary" and the counts of the summary.
+// its format or action and reason, the bytes of new_path, Make and error in
+// hex, and whether it has a message; or "summary" and the counts.
 constexpr char READ_BACK[] = R"(
 import base64, json, sys
+def field(o, key):
+    if key + "_bytes" in o:
+        assert key not in o, "a field and its bytes"
+        return base64.b64decode(o[key + "_bytes"], validate=True)
+    value = o.get(key)
+    return None if value is None else value.encode("utf-8")
 data = sys.stdin.buffer.read()
 assert data.endswith(b"\n") and b"\r" not in data, "lines end with LF alone"
 for raw in data.split(b"\n")[:-1]:
@@ -41,11 +48,21 @@ for raw in data.split(b"\n")[:-1]:
     if "summary" in o:
         s = o["summary"]
         print("summary", s["files"], s["OK"], s["BAD"], s["not_picture"], s["failed"],
-              json.dumps(s["formats"], sort_keys=True))
+              s["renamed"], s["restored"], s["listed"], json.dumps(s["formats"], sort_keys=True))
         continue
-    path = base64.b64decode(o["path_bytes"]) if "path_bytes" in o else o["path"].encode("utf-8")
-    assert ("path" in o) != ("path_bytes" in o)
-    print(path.hex(), o.get("format") or "-")
+    words = [field(o, "path").hex()]
+    for key in ("format", "action", "reason"):
+        if key in o:
+            words.append(o[key] or "-")
+    for key in ("new_path", "Make", "error"):
+        value = field(o, key)
+        if value is not None:
+            words.append(key + "=" + value.hex())
+    message = field(o, "message")
+    if message is not None:
+        assert message and b"\n" not in message
+        words.append("message")
+    print(" ".join(words))
 )";
 
 std::string hex(const std::string& bytes) {
@@ -242,36 +259,90 @@ TEST(JsonOutput, SummaryLineGoesToStandardError) {
             "png=1\n");
 }
 
-// Names with quotes, backslashes, control characters, Shift-JIS and other
-// bytes that are no UTF-8: every line parses, and every name comes back
-// byte for byte.
+// Names with quotes, backslashes, control characters (C0, DEL, C1),
+// Shift-JIS and other bytes that are no UTF-8, and a maker's name in
+// Shift-JIS: every line of every mode parses, and every name and text comes
+// back byte for byte.
 TEST(JsonOutput, EveryLineOverHostileNamesParses) {
   if (platform::testing::is_windows()) GTEST_SKIP() << "these names are POSIX file names";
   const std::string parser = python3();
   if (parser.empty()) GTEST_SKIP() << "no python3 to read the lines back";
-  const std::vector<std::string> names = {"q\"uote.png",          "back\\slash.png",
-                                          "tab\there.png",        "nl\nline.png",
-                                          "c\x01\x1f\x7f.png",
-                                          "\x83\x5e\x83\x43.png",  // Shift-JIS
-                                          "\xE5\x86\x99.png",      // UTF-8
-                                          "\xff\xfe.txt",         "\xC0\xAF.png"};
+  const std::vector<std::string> names = {
+      "q\"uote.png",          "back\\slash.png",   "tab\there.png",
+      "nl\nline.png",         "c\x01\x1f\x7f.png", "c1\xC2\x85.png",
+      "\x83\x5e\x83\x43.png",  // Shift-JIS
+      "\xE5\x86\x99.png",      // UTF-8
+      "\xff\xfe.txt",         "\xC0\xAF.png",      "\x83\x4a.jpg"};
+  std::string exif = read_sample("sample-exif.jpg");
+  exif.replace(exif.find("Kamera"), 6, "\x83\x4a\x83\x81\x83\x89");
+  const std::string make = " Make=834a83818389";
   ScratchDir dir;
-  std::vector<std::string> args = {"--json", "--summary"};
-  std::string expected;
-  for (const std::string& name : names) {
-    bool picture = name.ends_with(".png");
-    dir.write(name, picture ? tiny_png(1, 1) : "no picture");
-    args.push_back(name);
-    expected += hex(name) + (picture ? " png\n" : " -\n");
-  }
-  expected += "summary 9 8 0 1 0 {\"png\": 8}\n";
-  ProgramResult r = run_utc("zarizo", args, dir.path());
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.err, "");
   dir.write("read_back.py", READ_BACK);
-  ProgramResult read = run_program_as(parser, {"read_back.py"}, dir.path(), r.raw_out);
-  EXPECT_EQ(read.err, "");
-  EXPECT_EQ(read.out, expected);
+  auto read_back = [&](const std::string& program, std::vector<std::string> args) {
+    ProgramResult r = run_utc(program, args, dir.path());
+    EXPECT_EQ(r.err, "") << program;
+    ProgramResult read = run_program_as(parser, {"read_back.py"}, dir.path(), r.raw_out);
+    EXPECT_EQ(read.err, "") << program;
+    return read.out;
+  };
+  std::vector<std::string> words = {"--json", "--summary"};
+  std::vector<std::string> renamed = {"-o", "--json", "--summary", "-f", "r-%b"};
+  std::string info, plan, run, back, page;
+  for (const std::string& name : names) {
+    bool text = name.ends_with(".txt"), jpeg = name.ends_with(".jpg");
+    dir.write(name, text ? "no picture" : jpeg ? exif : tiny_png(1, 1));
+    words.push_back(name);
+    std::string path = hex(name);
+    if (text) {
+      info += path + " -\n";
+      plan += path + " left not-a-picture message\n";
+      run += path + " left not-a-picture message\n";
+      page += path + " left not-a-picture message\n";
+      continue;
+    }
+    std::string new_name = "r-" + name;
+    info += path + (jpeg ? " exif" + make : " png") + "\n";
+    plan += path + " would-rename new_path=" + hex(new_name) + "\n";
+    run += path + " renamed new_path=" + hex(new_name) + "\n";
+    back += hex(new_name) + " restored new_path=" + path + "\n";
+    page += path + " listed\n";
+    renamed.push_back(new_name);
+  }
+  auto with = [&](std::vector<std::string> options) {
+    options.insert(options.end(), words.begin(), words.end());
+    return options;
+  };
+  EXPECT_EQ(read_back("zarizo", words),
+            info + "summary 11 10 0 1 0 0 0 0 {\"exif\": 1, \"png\": 9}\n");
+  EXPECT_EQ(read_back("zuveve", words),
+            page + "summary 11 10 0 1 0 0 0 10 {\"exif\": 1, \"png\": 9}\n");
+  EXPECT_EQ(read_back("diziv", with({"-n", "-f", "r-%b"})),
+            plan + "summary 11 10 0 1 0 0 0 0 {\"exif\": 1, \"png\": 9}\n");
+  EXPECT_EQ(read_back("diziv", with({"-f", "r-%b"})),
+            run + "summary 11 10 0 1 0 10 0 0 {\"exif\": 1, \"png\": 9}\n");
+  EXPECT_EQ(read_back("diziv", renamed),
+            back + "summary 10 10 0 0 0 0 10 0 {\"exif\": 1, \"png\": 9}\n");
+}
+
+// A write error on standard output ends the run of every mode with exit
+// code 3 and a message.
+TEST(JsonOutput, WriteErrorEndsEveryMode) {
+  if (platform::testing::is_windows()) GTEST_SKIP() << "no /dev/full";
+  ScratchDir dir;
+  dir.write("a.png", tiny_png(1, 1));
+  for (const char* run :
+       {"zarizo --json a.png a.png", "zarizo --summary --json a.png", "diziv -n --json a.png a.png",
+        "zuveve -n --json a.png", "zuveve --json a.png"}) {
+    std::string command = "cd '" + dir.path() + "' && '" + std::string(PROGRAM_DIR) + "/" + run +
+                          " >/dev/full 2>err.txt; echo $? >rc.txt";
+    // The program's name ends at its first blank.
+    command.replace(command.find(' ', command.find(PROGRAM_DIR)), 1, "' ");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(dir.read("rc.txt"), "3\n") << run;
+    EXPECT_EQ(dir.read("err.txt"), "standard output: " + std::string(std::strerror(ENOSPC)) + "\n")
+        << run;
+  }
+  EXPECT_EQ(dir.list(), (std::vector<std::string>{"a.png", "err.txt", "rc.txt"}));
 }
 
 // The questions of -v and -V with no terminal to ask on are option errors
@@ -290,17 +361,4 @@ TEST(JsonOutput, RunsThatCannotWriteJsonAreOptionErrors) {
     EXPECT_NE(r.err, "") << c[1] << c[2];
   }
   EXPECT_EQ(dir.list(), std::vector<std::string>{"a.png"});
-}
-
-// A write error on standard output ends the run with exit code 3 and a
-// message, after no cut line.
-TEST(JsonOutput, WriteErrorEndsTheRun) {
-  if (platform::testing::is_windows()) GTEST_SKIP() << "no /dev/full";
-  ScratchDir dir;
-  dir.write("a.png", tiny_png(1, 1));
-  std::string command = "cd '" + dir.path() + "' && '" + std::string(PROGRAM_DIR) +
-                        "/zarizo' --json a.png a.png >/dev/full 2>err.txt; echo $? >rc.txt";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(dir.read("rc.txt"), "3\n");
-  EXPECT_EQ(dir.read("err.txt"), "standard output: " + std::string(std::strerror(ENOSPC)) + "\n");
 }

@@ -50,3 +50,16 @@ TEST(JsonLineTest, WritesFieldsNestedObjectsAndEscapes) {
   j.clear();
   EXPECT_EQ(j.finish(), "{}\n");
 }
+
+// A message: the program's Shift-JIS text as UTF-8 and a name's bytes, the
+// line end dropped; a name that is not UTF-8 makes the whole message bytes.
+// The C1 controls of UTF-8 text are escaped as the C0 ones are.
+TEST(JsonLineTest, WritesMessagesAndEscapesC1Controls) {
+  JsonLine j;
+  j.message("message", Report().text("\x83\x74\x83\x40\x83\x43\x83\x8B ").bytes("a.png").text("\n"))
+      .message("other", Report().bytes("\x83\x5E.png").text(": gone\n"))
+      .bytes("path", "c1\xC2\x85\xC2\x9F\xC2\xA0.png");
+  EXPECT_EQ(j.finish(),
+            "{\"message\":\"\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB a.png\","
+            "\"other_bytes\":\"g14ucG5nOiBnb25l\",\"path\":\"c1\\u0085\\u009f\xC2\xA0.png\"}\n");
+}

@@ -68,10 +68,11 @@ bool HtmlJob::listed(const std::string& word) {
 
 int HtmlJob::finish() {
   if (dry_run_) {
-    console_.out(messages::dry_page(page_.file_name(), listed_));
+    if (!script_.broken()) console_.out(messages::dry_page(page_.file_name(), listed_));
     return script_.finish(words_exit_code(failed_));
   }
-  if (stopped_) {
+  // A run whose objects could not all be written puts no page in place.
+  if (stopped_ || script_.broken()) {
     page_.abandon();
     return script_.finish(3);
   }

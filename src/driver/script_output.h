@@ -36,6 +36,8 @@ class ScriptOutput {
   bool unreadable(std::string_view word, const platform::Result& why,
                   std::string_view refusal_action = {});
 
+  // Whether standard output refused a line: the run ends with 3.
+  bool broken() const { return out_error_ != 0; }
   // Ends the run whose words gave `exit_code`: writes the summary; 3 when
   // standard output refused a line.
   int finish(int exit_code);
