@@ -147,7 +147,7 @@ TEST(JsonOutput, InfoObjectsOfEachSample) {
                   c.items + "}\n");
   }
   // A Shift-JIS maker's name (the same length as the sample's "Kamera")
-  // comes as its bytes.
+  // comes as its bytes; on Windows, in code page 932, as its characters.
   std::string exif = read_sample("sample-exif.jpg");
   size_t at = exif.find("Kamera");
   ASSERT_NE(at, std::string::npos);
@@ -157,9 +157,12 @@ TEST(JsonOutput, InfoObjectsOfEachSample) {
   EXPECT_EQ(r.out,
             R"({"path":"sjis.jpg","format":"exif","label":"Exif(JPEG):","width":16,"height":12,)"
             R"("verdict":"OK","date":"2002-03-05T12:34:56","date_source":"exif-original",)"
-            R"("ExifVersion":"02.20","ExifDate":"2002:03:05 12:34:56","Make_bytes":"g0qDgYOJ",)"
-            R"("Model":"K-1"})"
-            "\n");
+            R"("ExifVersion":"02.20","ExifDate":"2002:03:05 12:34:56",)" +
+                std::string(platform::testing::is_windows()
+                                ? "\"Make\":\"\xE3\x82\xAB\xE3\x83\xA1\xE3\x83\xA9\","
+                                : R"("Make_bytes":"g0qDgYOJ",)") +
+                R"("Model":"K-1"})"
+                "\n");
 }
 
 // Rename, its dry run, Restore and Html: one object for each word, the

@@ -1,6 +1,7 @@
 #include "core/json_line.h"
 
 #include "core/sjis_text.h"
+#include "platform/platform.h"
 
 bool is_valid_utf8(std::string_view s) {
   size_t i = 0;
@@ -115,7 +116,8 @@ void JsonLine::append_string(std::string_view utf8) {
 }
 
 JsonLine& JsonLine::bytes(std::string_view name, std::string_view value) {
-  if (is_valid_utf8(value)) return text(name, value);
+  if (platform::text_as_utf8(value, &converted_) && is_valid_utf8(converted_))
+    return text(name, converted_);
   key(name, "_bytes");
   line_ += '"';
   line_ += base64(value);
@@ -130,8 +132,8 @@ JsonLine& JsonLine::message(std::string_view name, const Report& report) {
     ReportPiece p = report.piece(i);
     if (p.kind == PieceKind::Text)
       append_sjis_as_utf8(p.data, &utf8);
-    else if (is_valid_utf8(p.data))
-      utf8.append(p.data);
+    else if (platform::text_as_utf8(p.data, &converted_) && is_valid_utf8(converted_))
+      utf8.append(converted_);
     else
       valid = false;
   }

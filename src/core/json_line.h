@@ -20,8 +20,9 @@ std::string base64(std::string_view bytes);
 class JsonLine {
  public:
   JsonLine() { clear(); }
-  // Bytes from a file or a name: "key": "..." or, when they are not valid
-  // UTF-8, "key_bytes": "<base64>".
+  // Bytes from a file, a name or the system: "key": "..." or, when they
+  // are not valid UTF-8 (on Windows: no text of the active code page, which
+  // they are converted from), "key_bytes": "<base64>".
   JsonLine& bytes(std::string_view key, std::string_view value);
   // The program's own text, which is always valid UTF-8.
   JsonLine& text(std::string_view key, std::string_view value);
@@ -43,5 +44,6 @@ class JsonLine {
   void append_string(std::string_view utf8);
 
   std::string line_;
-  bool first_ = true;  // no field yet in the innermost open object
+  std::string converted_;  // a text field as UTF-8, from one field to the next
+  bool first_ = true;      // no field yet in the innermost open object
 };

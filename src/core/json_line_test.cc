@@ -35,7 +35,7 @@ TEST(Base64Test, PadsTheLastGroup) {
 TEST(JsonLineTest, WritesFieldsNestedObjectsAndEscapes) {
   JsonLine j;
   j.bytes("path", "a\"b\\c\n\t\x01\x7F.jpg")
-      .bytes("new_path", "\x83\x5E.jpg")
+      .bytes("new_path", "\x83.jpg")  // a lead byte cut short: no UTF-8, no Shift-JIS
       .number("width", -1)
       .null("height")
       .begin_object("fault")
@@ -44,7 +44,7 @@ TEST(JsonLineTest, WritesFieldsNestedObjectsAndEscapes) {
       .end_object()
       .text("verdict", "BAD");
   EXPECT_EQ(j.finish(),
-            "{\"path\":\"a\\\"b\\\\c\\n\\t\\u0001\\u007f.jpg\",\"new_path_bytes\":\"g14uanBn\","
+            "{\"path\":\"a\\\"b\\\\c\\n\\t\\u0001\\u007f.jpg\",\"new_path_bytes\":\"gy5qcGc=\","
             "\"width\":-1,\"height\":null,\"fault\":{\"reason\":\"truncated\",\"offset\":"
             "4294967296},\"verdict\":\"BAD\"}\n");
   j.clear();
@@ -57,9 +57,9 @@ TEST(JsonLineTest, WritesFieldsNestedObjectsAndEscapes) {
 TEST(JsonLineTest, WritesMessagesAndEscapesC1Controls) {
   JsonLine j;
   j.message("message", Report().text("\x83\x74\x83\x40\x83\x43\x83\x8B ").bytes("a.png").text("\n"))
-      .message("other", Report().bytes("\x83\x5E.png").text(": gone\n"))
-      .bytes("path", "c1\xC2\x85\xC2\x9F\xC2\xA0.png");
+      .message("other", Report().bytes("\x83.png").text(": gone\n"))
+      .text("path", "c1\xC2\x85\xC2\x9F\xC2\xA0.png");
   EXPECT_EQ(j.finish(),
             "{\"message\":\"\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB a.png\","
-            "\"other_bytes\":\"g14ucG5nOiBnb25l\",\"path\":\"c1\\u0085\\u009f\xC2\xA0.png\"}\n");
+            "\"other_bytes\":\"gy5wbmc6IGdvbmU=\",\"path\":\"c1\\u0085\\u009f\xC2\xA0.png\"}\n");
 }

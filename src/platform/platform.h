@@ -301,6 +301,13 @@ unsigned name_code_page();
 // from the active code page; on POSIX the bytes themselves.
 std::string name_as_utf8(std::string_view name);
 
+// Text from a name, a file or the system (not the program's own text) as
+// characters for the JSON output, in `utf8`, which the caller then checks
+// to be UTF-8: on Windows converted from the active code page, false (with
+// `utf8` untouched) when the bytes are no text of it (MB_ERR_INVALID_CHARS);
+// elsewhere the bytes themselves.
+bool text_as_utf8(std::string_view bytes, std::string* utf8);
+
 // The system's rule for separators in paths: only "/" on POSIX systems,
 // "/", "\\" and drives on Windows.
 PathSyntax path_syntax();
