@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/testing.h"
 #include "program_runner.h"
 
@@ -100,7 +101,7 @@ TEST(JsonOutput, InfoObjectsAreWholeLines) {
             "\"date\":\"2001-09-09T01:46:40\",\"date_source\":\"file-time\"}\n"
             "{\"path\":\"t.txt\",\"format\":null,\"verdict\":null}\n"
             "{\"path\":\"gone.jpg\",\"error\":\"" +
-                std::string(std::strerror(ENOENT)) +
+                platform::name_as_utf8(open_failure_text(dir.path(), "gone.jpg")) +
                 "\"}\n"
                 "{\"summary\":{\"files\":4,\"OK\":1,\"BAD\":1,\"not_picture\":1,\"failed\":1,"
                 "\"renamed\":0,\"restored\":0,\"listed\":0,\"formats\":{\"png\":1,\"exif\":1}}}\n");
@@ -238,7 +239,7 @@ TEST(JsonOutput, ObjectsOfTheModesThatChangeNames) {
   EXPECT_EQ(page.out, R"({"path":"a.png","action":"listed"})"
                       "\n" +
                           left_text + R"({"path":"gone.png","error":")" +
-                          std::string(std::strerror(ENOENT)) +
+                          platform::name_as_utf8(open_failure_text(dir.path(), "gone.png")) +
                           "\"}\n"
                           R"({"summary":{"files":3,"OK":1,"BAD":0,"not_picture":1,"failed":1,)"
                           R"("renamed":0,"restored":0,"listed":1,"formats":{"png":1}}})"
