@@ -1,4 +1,5 @@
-# make demo      build, then run zarizo over the sample pictures
+# make demo      build the program alone, then show it on a copy of the sample
+#                pictures, step by step
 # make test      build, then every test, also under the sanitizers and, where
 #                the cross compiler and wine are installed, on Windows
 # make install   a release build, installed under PREFIX (in DESTDIR)
@@ -44,11 +45,17 @@ package-check: package
 	@sh tests/package_lint_test.sh deb "$$(ls -t build-release/pixolan_*.deb | head -n 1)"; \
 	status=$$?; [ $$status -eq 77 ] && echo "package-check: SKIPPED" && status=0; exit $$status
 
-# The program writes its texts in the encoding of the locale (Shift-JIS
-# outside UTF-8 locales). It expands the wildcard itself, like on its home
-# system.
-demo: build
-	cd samples && ../build/zarizo '*'
+# The program alone, for users (no tests, so no GoogleTest; no debug
+# information; warnings are no errors), at -O2 as the tested builds, in a
+# folder of its own that later runs reuse. Then scripts/demo.sh runs the
+# three programs over a copy of samples/ in a temporary folder, saying
+# before each step what it does.
+DEMO_BUILD = build-demo
+demo:
+	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+		-DBUILD_TESTING=OFF -DWERROR=OFF >/dev/null
+	cmake --build $(DEMO_BUILD) -j $(JOBS) --target zarizo
+	@sh scripts/demo.sh $(DEMO_BUILD)/zarizo </dev/null
 
 # The sources as .clang-format lays them out: `make format` rewrites them,
 # `make format-check` (part of make test where clang-format is installed)
@@ -155,9 +162,12 @@ test-windows-if-installed:
 
 # The program side by side with cat, file -b and jhead on a synthetic corpus
 # made in a temporary directory (bench/run_bench.py); BENCH_QUICK=1 for a
-# tenth of the corpus, BENCH_RUNS=N for more hyperfine runs. Not a test.
+# tenth of the corpus, BENCH_RUNS=N for more hyperfine runs, BENCH_TREE=1 for
+# the tree line alone (--recursive over 200,000 files), BENCH_COLD=1 to time
+# it also with the page cache dropped. Not a test.
 bench: build
-	python3 bench/run_bench.py build $(if $(filter-out 0,$(BENCH_QUICK)),--quick)
+	python3 bench/run_bench.py build $(if $(filter-out 0,$(BENCH_QUICK)),--quick) \
+		$(if $(filter-out 0,$(BENCH_TREE)),--tree)
 
 # The Google Benchmark micro-benchmarks (src/*/*_perftest.cc).
 bench-micro: build
@@ -165,4 +175,4 @@ bench-micro: build
 
 clean:
 	@if [ -d $(WIN_BUILD)/wine ]; then $(WINE_ENV) wineserver -k 2>/dev/null || true; fi
-	rm -rf build build-sanitize build-fuzz build-s390x build-release $(WIN_BUILD)
+	rm -rf build build-sanitize build-fuzz build-s390x build-release $(DEMO_BUILD) $(WIN_BUILD)

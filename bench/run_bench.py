@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times the program side by side with other tools on a synthetic corpus.
 
-    run_bench.py BUILD_DIR [--quick]
+    run_bench.py BUILD_DIR [--quick] [--tree]
 
 Builds the corpus (make_corpus.py) in a fresh temporary directory (TMPDIR
 is honoured), checks that the program reads every file as OK, then runs
@@ -25,6 +25,15 @@ links of one small picture: a shell's `*` over that many fails with
 
 BENCH_RUNS (default 10) sets hyperfine's --runs. This is a benchmark, not
 a test: it asserts nothing about time.
+
+The tree line: 200,000 small pictures in 2,000 directories (--quick: a
+tenth), walked by `zarizo --recursive` beside `exiftool -fast -json -r` and
+`find -type f -exec cat {} +`, warm and, with BENCH_COLD=1 where the
+process may write /proc/sys/vm/drop_caches, cold (the page cache dropped
+before each run: on a shared machine that slows everyone, hence opt-in);
+with the peak memory and the time per file at a tenth of the tree and at
+the whole. `--tree` runs the tree line alone; BENCH_EXIFTOOL=0 leaves out
+exiftool, which takes tens of milliseconds a file.
 """
 
 import fcntl
@@ -184,6 +193,102 @@ def lock_cost_us(directory, picture, rounds=20000):
         os.close(dfd)
 
 
+def make_tree(root, small, files, directories):
+    """`files` small pictures, copies of the small corpus's files taken in
+    turn, in `directories` leaf directories two levels deep (t00/d000/);
+    returns the top directories in order."""
+    sources = sorted(p for p in small.iterdir() if p.stat().st_size <= 16384)
+    blobs = [(p.suffix, p.read_bytes()) for p in sources]
+    tops = max(1, directories // 50)
+    per_top = directories // tops
+    per_dir = files // (tops * per_top)
+    made, tree = 0, root / "tree"
+    for t in range(tops):
+        for d in range(per_top):
+            leaf = tree / f"t{t:02d}" / f"d{d:03d}"
+            leaf.mkdir(parents=True)
+            for i in range(per_dir):
+                suffix, data = blobs[made % len(blobs)]
+                (leaf / f"p{i:04d}{suffix}").write_bytes(data)
+                made += 1
+    return tree, [tree / f"t{t:02d}" for t in range(tops)], made
+
+
+def drop_caches():
+    try:
+        os.sync()
+        with open("/proc/sys/vm/drop_caches", "w") as f:
+            f.write("3\n")
+        return True
+    except OSError:
+        return False
+
+
+def tree_line(root, zarizo, small, quick, tools, scratch):
+    files, directories = (20000, 200) if quick else (200000, 2000)
+    say(f"\n== tree: {files:,} small pictures in {directories:,} directories")
+    started = time.monotonic()
+    tree, tops, made = make_tree(root, small, files, directories)
+    say(f"  written in {time.monotonic() - started:.1f} s ({made:,} files)")
+    tenth = tops[:max(1, len(tops) // 10)]
+    tenth_files = made * len(tenth) // len(tops)
+    z = shlex.quote(str(zarizo))
+    rel = lambda paths: " ".join(shlex.quote(str(p.relative_to(root))) for p in paths)
+    # --json comes with the JSON output; until then the report lines.
+    ours = f"{z} --recursive --no-progress {rel([tree])} >/dev/null"
+    ours_tenth = f"{z} --recursive --no-progress {rel(tenth)} >/dev/null"
+    peers = [("find -exec cat", f"find {rel([tree])} -type f -exec cat {{}} + >/dev/null", None)]
+    if os.environ.get("BENCH_EXIFTOOL") == "0":
+        say("  exiftool: skipped (BENCH_EXIFTOOL=0)")
+    elif have("exiftool"):
+        peers.append(("exiftool -fast -json -r",
+                      f"exiftool -fast -json -r {rel([tree])} >/dev/null 2>&1", "exiftool"))
+    else:
+        missing("exiftool", "the exiftool row")
+    check = subprocess.run(f"{z} --recursive --no-progress {rel([tree])} | grep -c 'OK$'",
+                           shell=True, cwd=root, capture_output=True, text=True)
+    say(f"  zarizo --recursive: {check.stdout.strip()} of {made:,} lines end in OK")
+    rows = []
+    cold = os.environ.get("BENCH_COLD") == "1"
+    for state in ("warm", "cold"):
+        if state == "cold":
+            if not cold:
+                say("  cold: skipped (BENCH_COLD=1 drops the page cache before each run)")
+                break
+            if not drop_caches():
+                say("  cold: skipped (the page cache cannot be dropped here)")
+                break
+        prepare = "sync" if state == "warm" else \
+            "sync; echo 3 > /proc/sys/vm/drop_caches"
+        runs = 3 if state == "warm" else 1
+        t_all = wall_median(ours, root, prepare, runs)
+        t_tenth = wall_median(ours_tenth, root, prepare, runs)
+        rows.append((f"zarizo --recursive, {tenth_files:,} files ({state})", t_tenth,
+                     t_tenth / tenth_files))
+        rows.append((f"zarizo --recursive, {made:,} files ({state})", t_all, t_all / made))
+        for label, command, _ in peers:
+            # exiftool takes minutes over the whole tree: one run.
+            t = wall_median(command, root, prepare, 1 if "exiftool" in label else runs)
+            rows.append((f"{label}, {made:,} files ({state})", t, t / made))
+    memory = []
+    if tools["time"]:
+        memory.append((f"zarizo --recursive, {tenth_files:,} files",
+                       peak_rss_kb(ours_tenth.replace(" >/dev/null", ""), root, scratch)))
+        memory.append((f"zarizo --recursive, {made:,} files",
+                       peak_rss_kb(ours.replace(" >/dev/null", ""), root, scratch)))
+    say("\n| tree | wall | per file |")
+    say("|---|---|---|")
+    for what, t, per in rows:
+        say(f"| {what} | {t:.2f} s | {per * 1e6:.1f} us |")
+    if memory:
+        say("\n| peak memory, tree | KiB | MiB | goal |")
+        say("|---|---|---|---|")
+        for what, kb in memory:
+            figure = "n/a | n/a" if kb is None else f"{kb} | {kb / 1024:.1f}"
+            say(f"| {what} | {figure} | < 8 MB, flat |")
+    shutil.rmtree(tree, ignore_errors=True)
+
+
 def seconds(value):
     return "n/a" if value is None else f"{value * 1000:.1f} ms"
 
@@ -212,6 +317,13 @@ def main():
 
     root = Path(tempfile.mkdtemp(prefix="pixbench."))
     try:
+        if "--tree" in sys.argv[2:]:
+            say(f"\nCorpus in {root}:")
+            subprocess.run([sys.executable, str(HERE / "make_corpus.py"), str(root), "--quick"],
+                           check=True)
+            (root / "scratch").mkdir()
+            tree_line(root, zarizo, root / "small", quick, tools, root / "scratch")
+            return
         run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small,
             n_raw, n_webp, n_heic)
     finally:
@@ -276,8 +388,12 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_
     # The RAW files' sensor data is never read: only their headers and Exif.
     timed("info-raw-webp", f"Info, {n_raw} camera RAW files of 12-24 MB and {n_webp} WebP",
           f"{z} *", [("exiftool -fast", "exiftool -fast -q -q *", "exiftool", "-")], rawweb)
+    # jhead stops reading at the start of the scan; the verdict needs every
+    # byte up to the end of the image, so cat over the same files is the
+    # floor that reading them sets.
     timed("info-jpeg", f"Info, the {n_jpeg:,} small JPEGs", f"{z} *.jpg",
-          [("jhead", "jhead *.jpg", "jhead", "<= 1.1")], small)
+          [("jhead", "jhead *.jpg", "jhead", "<= 1.1"),
+           ("cat", "cat *.jpg >/dev/null", None, "- (the floor: every byte read)")], small)
     # The peer reads the same two facts, size and date, and skips what it can.
     timed("info-heic", f"Info, {n_heic} HEIC photos of 1-3 MB", f"{z} *.heic",
           [("exiftool -fast", "exiftool -fast -q -ImageSize -DateTimeOriginal -ModifyDate *.heic",
@@ -402,6 +518,7 @@ def run(root, zarizo, diziv, quick, tools, n_large, n_jpeg, n_other, n_small, n_
     for what, per_file, top in calls:
         if per_file is not None:
             say(f"\nsystem calls per file, {what}: {per_file:.1f} ({top})")
+    tree_line(root, zarizo, small, quick, tools, scratch)
     say("\nThe figures vary with the load of the machine; compare runs made side by side.")
 
 

@@ -70,9 +70,12 @@ set(UNIT_TESTS
   src/core/version_text_test.cc
   src/driver/command_line_test.cc
   src/driver/directory_walk_test.cc
+  src/driver/file_list_test.cc
   src/driver/identify_file_test.cc
   src/driver/job_test.cc
   src/driver/option_completion_test.cc
+  src/driver/progress_line_test.cc
+  src/driver/tree_walk_test.cc
   src/formats/bmp_test.cc
   src/formats/cr3_test.cc
   src/formats/exif_test.cc
@@ -134,6 +137,7 @@ set(E2E_TESTS
   tests/json_output_test.cc
   tests/program_runner.cc
   tests/robustness_test.cc
+  tests/trees_test.cc
   tests/verdicts_test.cc
   tests/windows_test.cc
   tests/zarizo_gif_bmp_test.cc
@@ -174,6 +178,10 @@ add_test(NAME source_revision
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/source_revision_test.sh ${CMAKE_BINARY_DIR}/zarizo
           ${CMAKE_SOURCE_DIR})
 set_tests_properties(bash_completion source_revision PROPERTIES SKIP_RETURN_CODE 77)
+# The demo of make demo over this build's program: every step runs, its
+# temporary folder goes (also on Ctrl-C) and samples/ stays as it was.
+add_test(NAME demo
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/demo_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/zarizo)
 endif()
 
 # The index page opened in headless Chromium: every picture of a tree with

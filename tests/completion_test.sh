@@ -48,10 +48,15 @@ complete -F _zarizo zarizo
 complete -F _zarizo diziv
 complete -F _zarizo zuveve
 [zarizo -]
+--files-from
 --help
 --json
+--no-progress
+--null
+--recursive
 --summary
 --version
+-0
 -D
 -D1
 -D2

@@ -248,6 +248,35 @@ TEST(JsonOutput, ObjectsOfTheModesThatChangeNames) {
                                                   "t.txt", "zuveve.html"}));
 }
 
+// A tree or a list: each object's path is the file's path from the start
+// directory, a rename's new path beside it; the list's names passed over
+// (missing, empty) are error objects, nothing said beside them.
+TEST(JsonOutput, TreeAndListRunsNameFilesFromTheStart) {
+  ScratchDir dir;
+  dir.write("sub/a.png", tiny_png(1, 1));
+  dir.write("sub/deep/b.png", tiny_png(1, 1));
+  dir.write("list", "sub/a.png\nsub/none.png\n\n");
+  ProgramResult plan =
+      run_utc("diziv", {"--json", "-n", "--recursive", "-f", "r-%b", "sub"}, dir.path());
+  EXPECT_EQ(plan.err, "");
+  EXPECT_EQ(plan.out,
+            R"({"path":"sub/a.png","new_path":"sub/r-a.png","action":"would-rename"})"
+            "\n"
+            R"({"path":"sub/deep/b.png","new_path":"sub/deep/r-b.png","action":"would-rename"})"
+            "\n");
+  ProgramResult listed =
+      run_utc("diziv", {"--json", "-n", "-f", "r-%b", "--files-from", "list"}, dir.path());
+  EXPECT_EQ(listed.exit_code, 2);
+  EXPECT_EQ(listed.err, "");
+  EXPECT_EQ(listed.out, R"({"path":"sub/a.png","new_path":"sub/r-a.png","action":"would-rename"})"
+                        "\n"
+                        R"({"path":"sub/none.png","error":")" +
+                            platform::name_as_utf8(open_failure_text(dir.path(), "sub/none.png")) +
+                            "\"}\n"
+                            R"({"path":"list:3","error":"an empty name"})"
+                            "\n");
+}
+
 // Without --json, the summary is one line on standard error after the
 // unchanged report lines.
 TEST(JsonOutput, SummaryLineGoesToStandardError) {

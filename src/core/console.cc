@@ -111,7 +111,8 @@ Console::Console(std::FILE* out, std::FILE* err, StreamStyle out_style, StreamSt
   err_style_.joined = !platform::converts_kinds(err);
 }
 
-void Console::write(std::FILE* stream, const StreamStyle& style, const Report& report) {
+size_t Console::write(std::FILE* stream, const StreamStyle& style, const Report& report) {
+  size_t written = 0;
   // Each piece as the stream shows it: own text converted to UTF-8 for a
   // UTF-8 stream, bytes escaped on a terminal. Escaped and converted first;
   // a Windows console then shows the characters whatever its code page.
@@ -134,11 +135,14 @@ void Console::write(std::FILE* stream, const StreamStyle& style, const Report& r
           stream, p.kind == PieceKind::Text ? platform::TextKind::Own : platform::TextKind::Bytes,
           std::string_view(line_).substr(begin));
     }
+    written += line_.size() - begin;
   }
   if (style.joined) platform::write_text(stream, platform::TextKind::Bytes, line_);
+  return written;
 }
 
 void Console::err(const Report& report) {
+  if (status_width_ != 0) clear_status();
   std::fflush(out_);
   write(err_, err_style_, report);
   std::fflush(err_);
@@ -146,7 +150,7 @@ void Console::err(const Report& report) {
 
 bool Console::ask_yes_no(std::string_view prompt) {
   err(Report().text(prompt).text(": Yes/[No]:"));
-  int key = platform::read_key();
+  int key = platform::read_key(keys_);
   if (key < 0) {
     err_text("\n");
     return false;
@@ -156,6 +160,26 @@ bool Console::ask_yes_no(std::string_view prompt) {
   return key == 'Y' || key == 'y';
 }
 
+void Console::status(const Report& line) {
+  std::fflush(out_);
+  std::string blank = "\r";
+  size_t old_width = status_width_;
+  status_width_ = 0;
+  if (old_width != 0) blank.append(old_width, ' ').append("\r");
+  write(err_, err_style_, Report().text(blank));
+  status_width_ = write(err_, err_style_, line);
+  if (status_width_ == 0) status_width_ = 1;
+  std::fflush(err_);
+}
+
+void Console::clear_status() {
+  if (status_width_ == 0) return;
+  std::string blank = "\r" + std::string(status_width_, ' ') + "\r";
+  status_width_ = 0;
+  std::fflush(out_);
+  write(err_, err_style_, Report().text(blank));
+  std::fflush(err_);
+}
 void Console::keep_out_for_json() {
   out_ = err_;
   out_style_ = err_style_;

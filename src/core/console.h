@@ -10,6 +10,7 @@
 
 #include "core/report.h"
 #include "platform/paths.h"
+#include "platform/platform.h"
 
 // How each stream shows what is written to it.
 struct StreamStyle {
@@ -39,7 +40,11 @@ class Console {
  public:
   Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {});
 
-  void out(const Report& report) { write(out_, out_style_, report); }
+  void out(const Report& report) {
+    // Standard output on the terminal of the status line shares its row.
+    if (status_width_ != 0 && out_style_.escape_controls) clear_status();
+    write(out_, out_style_, report);
+  }
   void err(const Report& report);
   // A shorthand for the program's own text.
   void err_text(std::string_view text) { err(Report().text(text)); }
@@ -57,15 +62,29 @@ class Console {
 
   void flush();
 
+  // Prompts read their keys from `source` (the terminal when standard
+  // input carries a file list).
+  void read_keys_from(platform::KeySource source) { keys_ = source; }
+
+  // The status line of a long run on standard error, a terminal: drawn
+  // without a line end in place of the one before it, and cleared before
+  // anything else goes to standard error (prompts included) and, when
+  // standard output is a terminal too, before each report line.
+  void status(const Report& line);
+  void clear_status();
+
  private:
   // A report is written as one piece, from `line_`, where the stream takes
   // its kinds alike (StreamStyle::joined); otherwise piece by piece.
-  void write(std::FILE* stream, const StreamStyle& style, const Report& report);
+  // Returns the bytes written.
+  size_t write(std::FILE* stream, const StreamStyle& style, const Report& report);
 
   std::FILE* out_;
   std::FILE* err_;
   std::FILE* json_;  // standard output
   StreamStyle out_style_;
   StreamStyle err_style_;
-  std::string line_;  // kept from line to line, so that it is allocated once
+  platform::KeySource keys_ = platform::KeySource::StandardInput;
+  size_t status_width_ = 0;  // bytes of the status line shown; 0: none
+  std::string line_;         // kept from line to line, so that it is allocated once
 };

@@ -29,4 +29,13 @@ struct Options {
   std::string counter_file_name;  // program name + ".CNT"
   std::string page_file_name;     // program name + ".html"
   platform::Encoding name_encoding = platform::Encoding::Utf8;
+  // Whole trees and file lists: --recursive walks the directories named;
+  // --files-from takes names from a list ("-": standard input), separated
+  // by LF or, with -0 (--null), by NUL; --no-progress keeps the status
+  // line off.
+  bool recursive = false;
+  bool has_file_list = false;
+  std::string file_list;
+  char list_separator = '\n';
+  bool progress = true;
 };

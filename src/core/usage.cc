@@ -31,6 +31,13 @@ const char OPTIONS[] =
     "  -D           rename: name by the file's modification time only\n"
     "  -D1          rename: name by the Exif date when there is one\n"
     "  -D2          rename: as -D1, and set the file's time to it (default)\n"
+    "  --recursive  walk each directory named (and a wildcard's directory) with\n"
+    "               its subdirectories; names are shown as paths from here\n"
+    "  --files-from LIST  the names of the file LIST (\"-\": standard input), one\n"
+    "               a line, as they are: no wildcard, no option\n"
+    "  -0, --null   the list's names end with NUL bytes rather than lines:\n"
+    "               find photos -name '*.jpg' -print0 | {name} --files-from - -0\n"
+    "  --no-progress  no status line on standard error, a terminal\n"
     "  --json       one JSON object per file on standard output (JSON Lines)\n"
     "  --summary    the run's counts at the end (with --json, a last object)\n"
     "  --help       show this text and exit\n"
@@ -83,7 +90,7 @@ std::string usage_text(std::string_view program_name) {
   text += "       " + name + " --help | --version\n";
   text += with_name(program->job, name);
   text += "\n";
-  text += OPTIONS;
+  text += with_name(OPTIONS, name);
   text += "\n";
   text += directives_text();
   text += "\n";

@@ -89,27 +89,38 @@ TEST(Usage, EndsWithAnExampleForTheName) {
 }
 
 TEST(Usage, ListsEveryOptionAndTheExitCodes) {
-  const std::vector<std::string> options = {
-      "Options (letter case matters; they may stand anywhere among the files):",
-      "  -i           Info: report each file (when the name picks no job)",
-      "  -r           Rename (when the name picks no job); under diziv: Restore",
-      "  -o           Restore: give template-made names their old names back",
-      "  -h           Html: write the index page (when the name picks no job)",
-      "  -n           a dry run: print what the run would do, change nothing",
-      "  -f TEMPLATE  rename by TEMPLATE; \".%e\" is added unless it ends so",
-      "  -v           rename: show the template and ask before starting",
-      "  -V           rename: as -v, and ask before each rename",
-      "  -u           rename: write the undo batch file UYYYYMMDDhhmmss.BAT",
-      "  -D           rename: name by the file's modification time only",
-      "  -D1          rename: name by the Exif date when there is one",
-      "  -D2          rename: as -D1, and set the file's time to it (default)",
-      "  --json       one JSON object per file on standard output (JSON Lines)",
-      "  --summary    the run's counts at the end (with --json, a last object)",
-      "  --help       show this text and exit",
-      "  --version    show the version and exit",
-      "  --           the words after it are files, even those starting with \"-\";",
-      "               where the shell expands wildcards, write \"diziv -- *\" or",
-      "               \"diziv ./*\" so that a file named like an option stays a file",
+  // The -0 line shows the name started under.
+  auto options_of = [](const JobCase& c) -> std::vector<std::string> {
+    return {
+        "Options (letter case matters; they may stand anywhere among the files):",
+        "  -i           Info: report each file (when the name picks no job)",
+        "  -r           Rename (when the name picks no job); under diziv: Restore",
+        "  -o           Restore: give template-made names their old names back",
+        "  -h           Html: write the index page (when the name picks no job)",
+        "  -n           a dry run: print what the run would do, change nothing",
+        "  -f TEMPLATE  rename by TEMPLATE; \".%e\" is added unless it ends so",
+        "  -v           rename: show the template and ask before starting",
+        "  -V           rename: as -v, and ask before each rename",
+        "  -u           rename: write the undo batch file UYYYYMMDDhhmmss.BAT",
+        "  -D           rename: name by the file's modification time only",
+        "  -D1          rename: name by the Exif date when there is one",
+        "  -D2          rename: as -D1, and set the file's time to it (default)",
+        "  --recursive  walk each directory named (and a wildcard's directory) with",
+        "               its subdirectories; names are shown as paths from here",
+        "  --files-from LIST  the names of the file LIST (\"-\": standard input), one",
+        "               a line, as they are: no wildcard, no option",
+        "  -0, --null   the list's names end with NUL bytes rather than lines:",
+        "               find photos -name '*.jpg' -print0 | " + std::string(c.name) +
+            " --files-from - -0",
+        "  --no-progress  no status line on standard error, a terminal",
+        "  --json       one JSON object per file on standard output (JSON Lines)",
+        "  --summary    the run's counts at the end (with --json, a last object)",
+        "  --help       show this text and exit",
+        "  --version    show the version and exit",
+        "  --           the words after it are files, even those starting with \"-\";",
+        "               where the shell expands wildcards, write \"diziv -- *\" or",
+        "               \"diziv ./*\" so that a file named like an option stays a file",
+    };
   };
   const std::vector<std::string> exit_codes = {
       "Exit codes: 0 done, 1 the template was declined at the prompt,",
@@ -119,7 +130,7 @@ TEST(Usage, ListsEveryOptionAndTheExitCodes) {
   };
   for (const JobCase& c : JOB_CASES) {
     std::vector<std::string> lines = lines_of(usage_text(c.name));
-    EXPECT_TRUE(has_block(lines, options)) << c.name;
+    EXPECT_TRUE(has_block(lines, options_of(c))) << c.name;
     EXPECT_TRUE(has_block(lines, exit_codes)) << c.name;
   }
 }

@@ -64,6 +64,17 @@ constexpr OptionRow OPTIONS[] = {
                                   : c == '2' ? DateSource::ExifForNameAndTime
                                              : DateSource::FileTime;
      }},
+    {'\0', "recursive", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.options.recursive = true; }},
+    {'\0', "files-from", OptionValue::Word, false,
+     [](CommandLine& line, std::string_view list) {
+       line.options.has_file_list = true;
+       line.options.file_list = list;
+     }},
+    {'0', "null", OptionValue::None, true,
+     [](CommandLine& line, std::string_view) { line.options.list_separator = '\0'; }},
+    {'\0', "no-progress", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.options.progress = false; }},
     {'\0', "json", OptionValue::None, false,
      [](CommandLine& line, std::string_view) { line.options.json = true; }},
     {'\0', "summary", OptionValue::None, false,

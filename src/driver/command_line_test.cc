@@ -253,3 +253,36 @@ TEST(CommandLine, TableRowsCanBeSpelt) {
     EXPECT_NE(row.apply, nullptr);
   }
 }
+
+// The options of whole trees and file lists: long forms, and -0 alone.
+TEST(CommandLine, TreeAndListOptions) {
+  const Options plain = Read("zarizo", {"a"}).line.options;
+  EXPECT_FALSE(plain.recursive);
+  EXPECT_FALSE(plain.has_file_list);
+  EXPECT_EQ(plain.list_separator, '\n');
+  EXPECT_TRUE(plain.progress);
+
+  Read all("diziv", {"--recursive", "--files-from", "-", "-0", "--no-progress", "x"});
+  EXPECT_EQ(all.line.outcome, Outcome::Run);
+  EXPECT_TRUE(all.line.options.recursive);
+  EXPECT_TRUE(all.line.options.has_file_list);
+  EXPECT_EQ(all.line.options.file_list, "-");
+  EXPECT_EQ(all.line.options.list_separator, '\0');
+  EXPECT_FALSE(all.line.options.progress);
+  EXPECT_EQ(all.line.files, (Views{"x"}));
+  // -r stays Restore under diziv.
+  EXPECT_EQ(all.line.options.mode, Mode::Rename);
+
+  Read joined("zarizo", {"--files-from=list.txt", "--null"});
+  EXPECT_EQ(joined.line.options.file_list, "list.txt");
+  EXPECT_EQ(joined.line.options.list_separator, '\0');
+  // The list's name is the next word, whatever it looks like.
+  EXPECT_EQ(Read("zarizo", {"--files-from", "--recursive"}).line.options.file_list, "--recursive");
+
+  for (const Words& wrong : {Words{"-0x"}, Words{"--files-from"}, Words{"--recursive=yes"},
+                             Words{"--null=1"}, Words{"--recurse"}}) {
+    Read r("zarizo", wrong);
+    EXPECT_EQ(r.line.outcome, Outcome::Error) << wrong[0];
+    EXPECT_EQ(r.line.exit_code, 3) << wrong[0];
+  }
+}

@@ -10,7 +10,12 @@ HtmlJob::HtmlJob(const Options& options, Console& console)
       page_(options.page_file_name, options.program_name,
             charset_name(platform::name_code_page(), options.name_encoding),
             platform::path_syntax()),
-      dry_run_(options.dry_run) {}
+      dry_run_(options.dry_run) {
+  // --recursive: the page goes to the start directory.
+  std::unique_ptr<platform::Directory> start;
+  if (options.recursive && platform::open_directory("", &start).ok())
+    page_.place_in(std::move(start), platform::name_as_utf8(platform::full_path("")));
+}
 
 bool HtmlJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   // A directory that cannot be opened was said (or its object written)

@@ -1,6 +1,7 @@
 // Html mode: one line for each picture on the page, which goes to the first
-// picture's directory and is put in place at the end. A dry run (-n)
-// writes none and says how many pictures it would list.
+// picture's directory (with --recursive: the start directory, the pictures
+// named by their paths from it) and is put in place at the end. A dry run
+// (-n) writes none and says how many pictures it would list.
 #pragma once
 
 #include "driver/job.h"

@@ -16,8 +16,13 @@ bool InfoJob::picture(PictureDirectory* dir, const std::string& name, const std:
   RunCounts& counts = script_.counts();
   report_.clear();
   platform::Result open_error;
-  if (fill_file_entry(entry_, dir->files(), name, &report_, buffer_, &open_error,
-                      json ? &facts_ : nullptr)) {
+  // With --recursive the line names the file by its path from the start.
+  const std::string& shown = show_paths_ ? word : name;
+  platform::InputFile file;
+  platform::FileStatus st;
+  open_error = file.open(dir->files(), name, &st, &buffer_, platform::Links::Follow);
+  if (open_error.ok() && identify_open_file(entry_, shown, file, st, &report_,
+                                            json ? &facts_ : nullptr, &open_error)) {
     counts.picture(entry_);
     if (!json) {
       console_.out(report_);
@@ -38,7 +43,7 @@ bool InfoJob::picture(PictureDirectory* dir, const std::string& name, const std:
   }
   ++counts.not_picture;
   if (!json) {
-    console_.out(messages::not_a_picture(name));
+    console_.out(messages::not_a_picture(shown));
     return true;
   }
   not_picture_object(script_.object(), word);

@@ -14,7 +14,9 @@
 #include "core/version_text.h"
 #include "driver/command_line.h"
 #include "driver/directory_walk.h"
+#include "driver/file_sources.h"
 #include "driver/job.h"
+#include "driver/progress_line.h"
 #include "platform/platform.h"
 
 namespace {
@@ -61,8 +63,11 @@ int run_program(ArgumentList args) {
     case Outcome::Run: break;
   }
   // The questions of -v and -V need a terminal when standard output is
-  // for a script.
-  if (options.json && options.verbosity != Verbosity::Quiet && !platform::is_terminal(stdin)) {
+  // for a script (with a list on standard input, they read the terminal).
+  const bool keys_from_terminal = options.has_file_list && options.file_list == "-"
+                                      ? platform::has_terminal()
+                                      : platform::is_terminal(stdin);
+  if (options.json && options.verbosity != Verbosity::Quiet && !keys_from_terminal) {
     console.err_text("--json: -v and -V ask on a terminal; standard input is none.\n");
     return 3;
   }
@@ -84,11 +89,22 @@ int run_program(ArgumentList args) {
     console.err(messages::name_error(bad.shown, messages::CANNOT_BE_NAMED));
     unnamed = true;
   }
-  // Expanded before the undo file is made: a "*" never names it.
-  const FileNames files(line.files, options.name_encoding);
+  // Expanded before the undo file is made: a "*" never names it. With
+  // --recursive a wildcard filters the walk instead.
+  const FileNames files(options.recursive ? std::vector<std::string_view>() : line.files,
+                        options.name_encoding);
   for (const std::string& shown : files.unnamed())
     console.err(messages::name_error(shown, messages::CANNOT_BE_NAMED));
   if (!files.unnamed().empty()) unnamed = true;
+
+  std::FILE* list = nullptr;
+  if (int code = open_file_list(options, console, &list); code != 0) return code;
+  struct ListCloser {
+    std::FILE* list;
+    ~ListCloser() {
+      if (list != nullptr && list != stdin) std::fclose(list);
+    }
+  } list_closer{list};
 
   int exit_code = 0;
   std::unique_ptr<Job> job = start_job(options, console, &exit_code);
@@ -104,6 +120,22 @@ int run_program(ArgumentList args) {
   // Each word in its directory, in the words' order, until the job ends
   // the run.
   DirectoryWalk walk(console, true);
+  // Never drawn among JSON lines on a terminal.
+  const bool json_on_terminal = options.json && platform::is_terminal(stdout);
+  ProgressLine progress(
+      console, options.progress && platform::is_terminal(stderr) && !json_on_terminal, encoding);
+  if (options.recursive || options.has_file_list) {
+    FileSources sources(options, console, walk, *job, progress);
+    int list_code = 0;
+    if (sources.words(options.recursive ? line.files : files.names()) && list != nullptr)
+      list_code = sources.list(list);
+    progress.finish();
+    exit_code = job->finish();
+    console.flush();
+    if (list_code != 0) return list_code;
+    // 2 for the words and names passed over; 3 wins.
+    return exit_code == 0 && (unnamed || sources.failed()) ? 2 : exit_code;
+  }
   const std::vector<std::string_view>& words = files.names();
   auto split = [&](std::string_view word, std::string* dir, std::string* file) {
     platform::split_path(word, platform::path_syntax(), options.name_encoding, dir, file);
@@ -113,6 +145,7 @@ int run_program(ArgumentList args) {
     std::string_view word = words[i];
     std::string dir, file;
     split(word, &dir, &file);
+    progress.update(i + 1, words.size(), dir);
     // A file that needs more memory than there is fails alone.
     try {
       ++script.counts().files;
@@ -134,6 +167,7 @@ int run_program(ArgumentList args) {
       if (!script.unreadable(word, none)) break;
     }
   }
+  progress.finish();
   exit_code = job->finish();
   // 2 for the words passed over; 3 wins.
   if (exit_code == 0 && unnamed) exit_code = 2;

@@ -23,6 +23,9 @@ class PictureDirectory {
   // The directory as the words name it, for messages ("." for the start).
   std::string shown_name() const { return path_.empty() ? std::string(".") : path_; }
   const std::string& path() const { return path_; }
+  // The directory as the head of its files' paths: "" for the start,
+  // "sub/" for "sub".
+  std::string prefix() const { return path_.empty() || path_.back() == '/' ? path_ : path_ + "/"; }
   platform::Directory& files() { return *files_; }
   const std::shared_ptr<platform::Directory>& shared_files() const { return files_; }
   platform::DirectoryId id() const { return files_->id(); }

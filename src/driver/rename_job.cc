@@ -30,7 +30,8 @@ RenameJob::RenameJob(const Options& options, Console& console)
       date_source_(options.date_source),
       make_undo_(options.make_undo),
       dry_run_(options.dry_run),
-      name_encoding_(options.name_encoding) {}
+      name_encoding_(options.name_encoding),
+      show_paths_(options.recursive) {}
 
 int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
                      const platform::Result& opened) {
@@ -91,7 +92,7 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   }
   if (read == Reading::NoPicture) {
     ++counts.not_picture;
-    Report said = messages::dry_left_alone(name, messages::DRY_NOT_A_PICTURE);
+    Report said = messages::dry_left_alone(shown(*dir, name), messages::DRY_NOT_A_PICTURE);
     if (json) return object({}, "left", "not-a-picture", said);
     if (dry_run_) console_.out(said);
     return true;
@@ -113,14 +114,14 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   TemplateMatch match = counter.fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (match.fits) {
-    Report said = messages::dry_fits(entry_.name, match.fitted_template);
+    Report said = messages::dry_fits(shown(*dir, entry_.name), match.fitted_template);
     if (json) return object({}, "left", "fits-template", said);
     if (dry_run_) console_.out(said);
     return true;
   }
   if (!confirmed_here(*dir, counter)) {
     return !json || object({}, "left", "declined",
-                           messages::dry_left_alone(entry_.name, messages::DECLINED));
+                           messages::dry_left_alone(shown(*dir, entry_.name), messages::DECLINED));
   }
   return dry_run_ ? plan(*dir, counter) : rename(*dir, counter);
 }
@@ -153,15 +154,20 @@ bool RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
       failed_ = true;
       ++script_.counts().failed;
     }
-    Report said = messages::dry_new_name(entry_.name, new_name, why);
+    Report said = messages::dry_new_name(shown(dir, entry_.name), shown(dir, new_name), why);
     if (script_.json()) return object(new_name, own ? "left" : "failed", reason, said);
     console_.out(said);
     return true;
   }
   names.move(entry_.name, new_name);
   if (script_.json()) return object(new_name, "would-rename");
-  console_.out(messages::dry_rename(entry_.name, new_name, entry_.status == Verdict::Bad));
+  console_.out(messages::dry_rename(shown(dir, entry_.name), shown(dir, new_name),
+                                    entry_.status == Verdict::Bad));
   return true;
+}
+
+std::string RenameJob::shown(const PictureDirectory& dir, const std::string& name) const {
+  return show_paths_ ? dir.prefix() + name : name;
 }
 
 int RenameJob::finish() {
@@ -215,9 +221,9 @@ bool RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
   // while the lock is held. With --json the pair goes with a question only
   // (to standard error).
   if (ask_each_) lock.release();
-  if (!json || ask_each_) console_.out(rename_pair(entry_.name, new_name));
+  if (!json || ask_each_) console_.out(rename_pair(shown(dir, entry_.name), shown(dir, new_name)));
   RenameResult result = rename_entry(dir.files(), entry_, new_name, ask_each_, own_names_, console_,
-                                     &undo_, undo_dir);
+                                     &undo_, undo_dir, show_paths_ ? dir.prefix() : "");
   lock.release();
   bool kept = got_its_name(result);
   if (!kept) {
@@ -234,7 +240,7 @@ bool RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
     case RenameOutcome::Renamed: return object(new_name, "renamed");
     case RenameOutcome::Declined:
       return object(new_name, "left", "declined",
-                    messages::dry_left_alone(entry_.name, messages::DECLINED));
+                    messages::dry_left_alone(shown(dir, entry_.name), messages::DECLINED));
     case RenameOutcome::Exists:
       return object(new_name, kept ? "left" : "failed", "exists", rename_message(result));
     case RenameOutcome::Reserved:

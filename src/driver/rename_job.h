@@ -37,6 +37,8 @@ class RenameJob final : public Job {
   // new path.
   bool object(std::string_view new_name, std::string_view action, std::string_view reason = {},
               const Report& message = Report());
+  // A name of `dir` as lines show it: with --recursive, its path from here.
+  std::string shown(const PictureDirectory& dir, const std::string& name) const;
 
   Console& console_;
   CounterSettings counter_;
@@ -48,6 +50,7 @@ class RenameJob final : public Job {
   bool dry_run_;            // -n: nothing is locked, counted on disk or renamed
   std::map<platform::DirectoryId, PlannedNames> planned_;  // the dry run's names
   platform::Encoding name_encoding_;
+  bool show_paths_;  // --recursive: pairs name files by their paths
   std::string confirmed_template_;
   // Directories whose lock could not be had (their pictures are passed
   // over) and those where a wait for it was said, each said once.

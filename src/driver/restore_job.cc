@@ -10,6 +10,7 @@ RestoreJob::RestoreJob(const Options& options, Console& console)
       console_(console),
       counter_(counter_settings(options)),
       own_names_{options.counter_file_name, options.page_file_name},
+      show_paths_(options.recursive),
       dry_run_(options.dry_run) {
   if (counter_.name_template) f_template_ = *counter_.name_template;
 }
@@ -41,7 +42,7 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   }
   if (read == Reading::NoPicture) {
     ++counts.not_picture;
-    Report said = messages::dry_left_alone(name, messages::DRY_NOT_A_PICTURE);
+    Report said = messages::dry_left_alone(shown(*dir, name), messages::DRY_NOT_A_PICTURE);
     if (json) return object({}, "left", "not-a-picture", said);
     if (dry_run_) console_.out(said);
     return true;
@@ -64,7 +65,8 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   TemplateMatch match = counter->fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (!match.fits) {
-    Report said = messages::dry_left_alone(entry_.name, messages::DRY_FITS_NO_TEMPLATE);
+    Report said =
+        messages::dry_left_alone(shown(*dir, entry_.name), messages::DRY_FITS_NO_TEMPLATE);
     if (json) return object({}, "left", "fits-no-template", said);
     if (dry_run_) console_.out(said);
     return true;
@@ -72,8 +74,14 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   if (!dry_run_) {
     std::string target = restore_name(entry_);
     if (!json)
-      console_.out(Report().text("[").bytes(entry_.name).text("]->[").bytes(target).text("]\n"));
-    RenameResult result = restore_entry(dir->files(), entry_, own_names_);
+      console_.out(Report()
+                       .text("[")
+                       .bytes(shown(*dir, entry_.name))
+                       .text("]->[")
+                       .bytes(shown(*dir, target))
+                       .text("]\n"));
+    RenameResult result =
+        restore_entry(dir->files(), entry_, own_names_, show_paths_ ? dir->prefix() : "");
     bool kept = got_its_name(result);
     if (!kept) {
       failed_ = true;
@@ -113,13 +121,17 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
       failed_ = true;
       ++counts.failed;
     }
-    Report said = messages::dry_new_name(entry_.name, target, why);
+    Report said = messages::dry_new_name(shown(*dir, entry_.name), shown(*dir, target), why);
     if (json) return object(target, own ? "left" : "failed", reason, said);
     console_.out(said);
     return true;
   }
   names.move(entry_.name, target);
   if (json) return object(target, "would-restore");
-  console_.out(messages::dry_rename(entry_.name, target, false));
+  console_.out(messages::dry_rename(shown(*dir, entry_.name), shown(*dir, target), false));
   return true;
+}
+
+std::string RestoreJob::shown(const PictureDirectory& dir, const std::string& name) const {
+  return show_paths_ ? dir.prefix() + name : name;
 }

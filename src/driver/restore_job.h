@@ -19,11 +19,14 @@ class RestoreJob final : public Job {
   // new path; false when the run must end.
   bool object(std::string_view new_name, std::string_view action, std::string_view reason = {},
               const Report& message = Report());
+  // A name of `dir` as lines show it: with --recursive, its path from here.
+  std::string shown(const PictureDirectory& dir, const std::string& name) const;
 
   Console& console_;
   CounterSettings counter_;
   OwnNames own_names_;
   std::string f_template_;  // the -f template, tried first; empty: none
+  bool show_paths_;         // --recursive: names are shown by their paths
   bool dry_run_;            // -n: says what it would do, renames nothing
   std::map<platform::DirectoryId, PlannedNames> planned_;  // the dry run's names
   FileEntry entry_;

@@ -103,6 +103,11 @@ std::string charset_name(unsigned code_page, platform::Encoding encoding) {
 
 HtmlPage::~HtmlPage() { abandon(); }
 
+void HtmlPage::place_in(std::shared_ptr<platform::Directory> dir, std::string dir_path) {
+  place_ = std::move(dir);
+  page_dir_ = std::move(dir_path);
+}
+
 platform::Result HtmlPage::begin(const std::shared_ptr<platform::Directory>& dir) {
   // Created in the first picture's directory and put in place there at
   // the end.
@@ -132,7 +137,9 @@ platform::Result HtmlPage::add(const std::shared_ptr<platform::Directory>& dir,
                                const std::string& dir_path, const std::string& name_utf8,
                                const FileEntry& entry) {
   platform::Result r;
-  if (!begun_) {
+  if (!begun_ && place_) {
+    r = begin(place_);
+  } else if (!begun_) {
     r = begin(dir);
     page_dir_ = dir_path;
   } else {

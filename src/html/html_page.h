@@ -56,6 +56,11 @@ class HtmlPage {
   platform::Result add(const std::shared_ptr<platform::Directory>& dir, const std::string& dir_path,
                        const std::string& name_utf8, const FileEntry& entry);
 
+  // Makes the page go to `dir`, whose whole path in UTF-8 is `dir_path`,
+  // rather than to the first picture's directory (--recursive: the
+  // directory the run started in). Before the first add().
+  void place_in(std::shared_ptr<platform::Directory> dir, std::string dir_path);
+
   // Writes the tail and puts the page in place, if it was begun.
   platform::Result finish();
 
@@ -71,8 +76,9 @@ class HtmlPage {
   std::string program_name_;
   std::string charset_;
   platform::PathSyntax syntax_;
-  std::string page_dir_;                      // the whole path of the page's directory, in UTF-8
-  std::shared_ptr<platform::Directory> dir_;  // where the page was begun
+  std::string page_dir_;                        // the whole path of the page's directory, in UTF-8
+  std::shared_ptr<platform::Directory> dir_;    // where the page was begun
+  std::shared_ptr<platform::Directory> place_;  // place_in(): the page's directory
   std::string temp_name_;
   std::unique_ptr<platform::OutputFile> file_;
   bool begun_ = false;

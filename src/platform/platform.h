@@ -312,4 +312,34 @@ bool text_as_utf8(std::string_view bytes, std::string* utf8);
 // "/", "\\" and drives on Windows.
 PathSyntax path_syntax();
 
+// What an entry of a directory is, the entry itself (a link is a link,
+// never followed).
+enum class EntryKind { File, Directory, Link, Other };
+
+struct DirectoryEntry {
+  std::string name;
+  EntryKind kind = EntryKind::Other;
+  bool hidden = false;  // Windows: the hidden or system attribute
+};
+
+// The entries of the directory `path` ("" the working directory) but "."
+// and "..", in the system's order, and which directory it is.
+Result list_directory(const std::string& path, std::vector<DirectoryEntry>* entries,
+                      DirectoryId* id);
+
+// Where a prompt reads its key: standard input, or the terminal itself
+// (/dev/tty, CONIN$) when standard input carries data such as a file list.
+enum class KeySource { StandardInput, Terminal };
+
+// read_key() from `source`; -1 when it has no more keys or there is no
+// terminal.
+int read_key(KeySource source);
+
+// Whether the process has a terminal to read keys from.
+bool has_terminal();
+
+// Opens the file list `path` ("-": standard input) for reading as bytes,
+// or says why it cannot be read.
+Result open_list(const std::string& path, std::FILE** out);
+
 }  // namespace platform

@@ -597,6 +597,111 @@ bool converts_kinds(std::FILE*) { return false; }
 
 PathSyntax path_syntax() { return PathSyntax::Posix; }
 
+namespace {
+
+EntryKind kind_of(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISDIR(mode)) return EntryKind::Directory;
+  if (S_ISLNK(mode)) return EntryKind::Link;
+  return EntryKind::Other;
+}
+
+}  // namespace
+
+Result list_directory(const std::string& path, std::vector<DirectoryEntry>* entries,
+                      DirectoryId* id) {
+  entries->clear();
+  int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return last_error();
+  struct stat sb;
+  if (::fstat(fd, &sb) != 0) {
+    Result r = last_error();
+    ::close(fd);
+    return r;
+  }
+  *id = DirectoryId{static_cast<uint64_t>(sb.st_dev), static_cast<uint64_t>(sb.st_ino)};
+  DIR* d = ::fdopendir(fd);
+  if (d == nullptr) {
+    Result r = last_error();
+    ::close(fd);
+    return r;
+  }
+  errno = 0;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    DirectoryEntry entry{std::string(name), EntryKind::Other, false};
+    switch (e->d_type) {
+      case DT_REG: entry.kind = EntryKind::File; break;
+      case DT_DIR: entry.kind = EntryKind::Directory; break;
+      case DT_LNK: entry.kind = EntryKind::Link; break;
+      case DT_UNKNOWN:
+        // File systems that do not say: the entry itself is asked.
+        if (::fstatat(::dirfd(d), e->d_name, &sb, AT_SYMLINK_NOFOLLOW) == 0)
+          entry.kind = kind_of(sb.st_mode);
+        break;
+      default: break;
+    }
+    entries->push_back(std::move(entry));
+    errno = 0;
+  }
+  Result r = errno == 0 ? Result::done() : last_error();
+  ::closedir(d);
+  return r;
+}
+
+int read_key(KeySource source) {
+  if (source == KeySource::StandardInput) return read_key();
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int key = -1;
+  struct termios old_mode;
+  if (::tcgetattr(fd, &old_mode) == 0) {
+    ::tcflush(fd, TCIFLUSH);
+    struct termios raw = old_mode;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(fd, TCSANOW, &raw);
+    unsigned char c;
+    ssize_t n;
+    do n = ::read(fd, &c, 1);
+    while (n < 0 && errno == EINTR);
+    ::tcsetattr(fd, TCSANOW, &old_mode);
+    if (n == 1) key = c;
+  }
+  ::close(fd);
+  return key;
+}
+
+bool has_terminal() {
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+Result open_list(const std::string& path, std::FILE** out) {
+  if (path == "-") {
+    *out = stdin;
+    return Result::done();
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return last_error();
+  struct stat sb;
+  if (::fstat(fd, &sb) == 0 && S_ISDIR(sb.st_mode)) {
+    ::close(fd);
+    return failure(EISDIR);
+  }
+  *out = ::fdopen(fd, "rb");
+  if (*out == nullptr) {
+    Result r = last_error();
+    ::close(fd);
+    return r;
+  }
+  return Result::done();
+}
+
 std::string name_as_utf8(std::string_view name) { return std::string(name); }
 
 unsigned name_code_page() { return 0; }

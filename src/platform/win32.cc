@@ -777,6 +777,90 @@ bool converts_kinds(std::FILE* stream) { return is_terminal(stream); }
 
 PathSyntax path_syntax() { return PathSyntax::Windows; }
 
+Result list_directory(const std::string& path, std::vector<DirectoryEntry>* entries,
+                      DirectoryId* id) {
+  entries->clear();
+  std::wstring whole;
+  if (!whole_path(path.empty() ? std::wstring(L".") : widen(path), &whole)) return last_error();
+  std::wstring dir = long_form(whole);
+  HANDLE h = CreateFileW(dir.c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return last_error();
+  BY_HANDLE_FILE_INFORMATION info;
+  BOOL known = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!known) return last_error();
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return system_failure(ERROR_DIRECTORY);
+  *id = DirectoryId{info.dwVolumeSerialNumber,
+                    (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  if (dir.back() != L'\\') dir += L'\\';
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((dir + L"*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) {
+    DWORD code = GetLastError();
+    return code == ERROR_FILE_NOT_FOUND ? Result::done() : system_failure(code);
+  }
+  do {
+    std::wstring_view wide = found.cFileName;
+    if (wide == L"." || wide == L"..") continue;
+    DirectoryEntry entry{narrow(wide), EntryKind::File, false};
+    DWORD a = found.dwFileAttributes;
+    // Links that name another place; a file kept elsewhere (a cloud
+    // placeholder) is a reparse point too, and stays what it is.
+    if ((a & FILE_ATTRIBUTE_REPARSE_POINT) && (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+                                               found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT))
+      entry.kind = EntryKind::Link;
+    else if (a & FILE_ATTRIBUTE_DIRECTORY)
+      entry.kind = EntryKind::Directory;
+    entry.hidden = (a & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    entries->push_back(std::move(entry));
+  } while (FindNextFileW(find, &found));
+  DWORD code = GetLastError();
+  FindClose(find);
+  return code == ERROR_NO_MORE_FILES ? Result::done() : system_failure(code);
+}
+
+int read_key(KeySource source) {
+  if (source == KeySource::StandardInput) return read_key();
+  // _getch() reads the console whatever standard input is.
+  if (!has_terminal()) return -1;
+  HANDLE in = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (in != INVALID_HANDLE_VALUE) {
+    FlushConsoleInputBuffer(in);
+    CloseHandle(in);
+  }
+  int c = _getch();
+  if (c == 0 || c == 0xE0) _getch();
+  return c;
+}
+
+bool has_terminal() {
+  HANDLE in = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return false;
+  bool console = is_console(in);
+  CloseHandle(in);
+  return console;
+}
+
+Result open_list(const std::string& path, std::FILE** out) {
+  if (path == "-") {
+    // Bytes as they are: the text mode would end the list at a Ctrl-Z.
+    _setmode(_fileno(stdin), _O_BINARY);
+    *out = stdin;
+    return Result::done();
+  }
+  DWORD attributes = GetFileAttributesW(widen(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return failure(EISDIR);
+  *out = _wfopen(widen(path).c_str(), L"rb");
+  if (*out == nullptr) return failure(errno);
+  return Result::done();
+}
+
 std::string name_as_utf8(std::string_view name) {
   std::wstring wide = widen(name);
   if (wide.empty()) return std::string();
@@ -840,11 +924,40 @@ size_t InputFile::read_up_to(intptr_t handle, unsigned char* to, size_t size) {
 
 void InputFile::close_handle(intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
-// The pages of a view come as they are reached: Windows reads ahead on its
-// own for a sequential search, and trims the working set when memory is
-// wanted.
-void MappedWindows::bring_in(const unsigned char*, size_t, bool) {}
-void MappedWindows::let_go(const unsigned char*, size_t) {}
+namespace {
+
+using PrefetchVirtualMemoryCall = BOOL(WINAPI*)(HANDLE, ULONG_PTR, PWIN32_MEMORY_RANGE_ENTRY,
+                                                ULONG);
+
+// PrefetchVirtualMemory came with Windows 8; before it, the pages of a view
+// come as they are reached, read ahead by the system on its own.
+PrefetchVirtualMemoryCall prefetch_virtual_memory() {
+  static const PrefetchVirtualMemoryCall call = [] {
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    FARPROC found = kernel != nullptr ? GetProcAddress(kernel, "PrefetchVirtualMemory") : nullptr;
+    return reinterpret_cast<PrefetchVirtualMemoryCall>(reinterpret_cast<void (*)()>(found));
+  }();
+  return call;
+}
+
+}  // namespace
+
+// A window's pages are asked for in one request, which the system serves
+// while the search goes on: there is no call that waits for them, so the
+// window reached and the next are asked for alike.
+void MappedWindows::bring_in(const unsigned char* at, size_t size, bool) {
+  PrefetchVirtualMemoryCall call = prefetch_virtual_memory();
+  if (call == nullptr) return;
+  WIN32_MEMORY_RANGE_ENTRY range{const_cast<unsigned char*>(at), size};
+  call(GetCurrentProcess(), 1, &range, 0);
+}
+
+// Unlocking pages that were never locked takes them out of the working set
+// (the call then fails with ERROR_NOT_LOCKED, which is expected): they stay
+// in the system's cache and come back from it if they are read again.
+void MappedWindows::let_go(const unsigned char* at, size_t size) {
+  VirtualUnlock(const_cast<unsigned char*>(at), size);
+}
 
 Result InputFile::load_whole() {
   if (whole_) return Result::done();

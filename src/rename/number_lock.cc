@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <thread>
 
-void NumberLock::sleep(std::chrono::microseconds time) { std::this_thread::sleep_for(time); }
+std::chrono::microseconds NumberLock::sleep(std::chrono::microseconds time) {
+  auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(time);
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
 
 // The lock is tried without blocking and tried again after a pause that
 // grows from a tenth of a millisecond to two: another run holds it for the
 // time of one number and one rename, so the wait is short, and a wait in
-// steps lets the run tell that it has waited a second without a timer.
+// steps lets the run tell when it has waited a second.
 NumberLock::NumberLock(platform::Directory& dir, const std::string& counter_name,
                        const std::function<void()>& waited_long, const Sleep& sleep)
     : dir_(dir) {
@@ -25,8 +30,7 @@ NumberLock::NumberLock(platform::Directory& dir, const std::string& counter_name
       said = true;
       if (waited_long) waited_long();
     }
-    sleep(pause);
-    waited += pause;
+    waited += sleep(pause);
     pause = std::min(pause * 2, LONGEST_PAUSE);
   }
 }

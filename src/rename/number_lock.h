@@ -14,9 +14,10 @@
 
 class NumberLock {
  public:
-  // How a wait passes: by sleeping, or in a test by counting.
-  using Sleep = std::function<void(std::chrono::microseconds)>;
-  static void sleep(std::chrono::microseconds time);
+  // How a wait passes: by sleeping, or in a test by counting. Gives the
+  // time that passed, which a loaded machine makes longer than asked for.
+  using Sleep = std::function<std::chrono::microseconds(std::chrono::microseconds)>;
+  static std::chrono::microseconds sleep(std::chrono::microseconds time);
 
   // Waits until the lock of `dir` for the counter file `counter_name` is
   // held; `waited_long` is called once when the wait has passed one second,

@@ -45,10 +45,11 @@ bool is_reserved(std::string_view new_name, const OwnNames& own) {
 
 RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
                           const std::string& new_name, bool ask_first, const OwnNames& own,
-                          Console& console, UndoFile* undo, std::string_view undo_dir) {
+                          Console& console, UndoFile* undo, std::string_view undo_dir,
+                          std::string_view shown_dir) {
   RenameResult result;
-  result.old_name = entry.name;
-  result.new_name = new_name;
+  result.old_name = std::string(shown_dir) + entry.name;
+  result.new_name = std::string(shown_dir) + new_name;
 
   // A name of the program's own files would be taken for one of them
   // (a temporary's clean-up could remove the picture).
@@ -136,11 +137,12 @@ void rename_notes(const RenameResult& result, Console& console) {
     if (!r->ok()) console.err(messages::error_number(r->error, r->text));
 }
 
-RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own) {
+RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
+                           std::string_view shown_dir) {
   RenameResult result;
-  result.old_name = entry.name;
-  result.new_name = restore_name(entry);
-  const std::string& target = result.new_name;
+  const std::string target = restore_name(entry);
+  result.old_name = std::string(shown_dir) + entry.name;
+  result.new_name = std::string(shown_dir) + target;
   if (is_reserved(target, own)) {
     result.outcome = RenameOutcome::Reserved;
     return result;

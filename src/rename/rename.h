@@ -48,10 +48,12 @@ Report rename_pair(std::string_view old_name, std::string_view new_name);
 // cannot be written keeps its name) and taken back when the rename fails;
 // it names the picture in `undo_dir`, its directory as seen from the undo
 // file's (undo_directory()). A renamed picture gets the time it was taken
-// when the entry carries one.
+// when the entry carries one. `shown_dir` ("sub/" with --recursive) comes
+// before both names of the result, which the messages show.
 RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
                           const std::string& new_name, bool ask_first, const OwnNames& own,
-                          Console& console, UndoFile* undo, std::string_view undo_dir);
+                          Console& console, UndoFile* undo, std::string_view undo_dir,
+                          std::string_view shown_dir = {});
 
 // Whether the picture has the name it was to get, or kept its own for a
 // reason that is no failure: it was renamed, the user said no, or the new
@@ -75,8 +77,10 @@ void rename_notes(const RenameResult& result, Console& console);
 std::string restore_name(const FileEntry& entry);
 
 // Gives the entry's file restore_name() (the caller has shown the pair),
-// unless that is a name the program keeps for its own files.
-RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own);
+// unless that is a name the program keeps for its own files. `shown_dir`
+// as for rename_entry().
+RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
+                           std::string_view shown_dir = {});
 
 // What is said of a restore that did not give the name: the reserved
 // name, the existing name, "errno: <number> [<system's text>]"; empty
