@@ -107,7 +107,12 @@ std::string escape_controls(std::string_view bytes, platform::Encoding encoding)
 
 Console::Console(std::FILE* out, std::FILE* err, StreamStyle out_style, StreamStyle err_style,
                  Language language)
-    : out_(out), err_(err), out_style_(out_style), err_style_(err_style), language_(language) {
+    : out_(out),
+      err_(err),
+      json_(out),
+      out_style_(out_style),
+      err_style_(err_style),
+      language_(language) {
   out_style_.joined = !platform::converts_kinds(out);
   err_style_.joined = !platform::converts_kinds(err);
 }
@@ -181,8 +186,15 @@ void Console::clear_status() {
   write(err_, err_style_, Report().text(blank));
   std::fflush(err_);
 }
+void Console::keep_out_for_json() {
+  out_ = err_;
+  out_style_ = err_style_;
+}
+
+bool Console::out_json(std::string_view line) { return platform::write_bytes(json_, line); }
 
 void Console::flush() {
+  std::fflush(json_);
   std::fflush(out_);
   std::fflush(err_);
 }

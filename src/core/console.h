@@ -60,6 +60,13 @@ class Console {
   // it; true for Y or y. The end of input is No.
   bool ask_yes_no(MessageId prompt);
 
+  // --json: standard output keeps the JSON lines alone; what out() writes
+  // from now on goes to standard error, as that stream shows it.
+  void keep_out_for_json();
+  // One JSON line on standard output, as its bytes, flushed; false when
+  // standard output could not take it.
+  bool out_json(std::string_view line);
+
   void flush();
 
   // Prompts read their keys from `source` (the terminal when standard
@@ -81,6 +88,7 @@ class Console {
 
   std::FILE* out_;
   std::FILE* err_;
+  std::FILE* json_;  // standard output
   StreamStyle out_style_;
   StreamStyle err_style_;
   Language language_;

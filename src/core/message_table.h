@@ -62,6 +62,8 @@ enum class MessageId : uint16_t {
   DryNameExists,
   DryNameReserved,
   DryNameNotPlain,
+  // A JSON object's message for a rename the user declined at the prompt.
+  Declined,
   // Inside report lines: JPEG coding processes by start-of-frame marker.
   JpegSof0,
   JpegSof1,
@@ -166,6 +168,8 @@ inline constexpr std::string_view HELP_OPTIONS =
     "  -0, --null   the list's names end with NUL bytes rather than lines:\n"
     "               find photos -name '*.jpg' -print0 | {name} --files-from - -0\n"
     "  --no-progress  no status line on standard error, a terminal\n"
+    "  --json       one JSON object per file on standard output (JSON Lines)\n"
+    "  --summary    the run's counts at the end (with --json, a last object)\n"
     "  --help       show this text and exit\n"
     "  --version    show the version and exit\n"
     "  --           the words after it are files, even those starting with \"-\";\n"
@@ -292,6 +296,9 @@ inline constexpr MessageRow MESSAGE_TABLE[] = {
     {MessageId::DryNameNotPlain,
      "is no plain file name",
      "is no plain file name"},
+    {MessageId::Declined,
+     "the rename was declined",
+     "the rename was declined"},
     {MessageId::JpegSof0,
      shift_jis<"非差分ハフマン符号：基本ＤＣＴ方式 ">,
      "non-differential Huffman: baseline DCT "},

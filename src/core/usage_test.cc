@@ -113,6 +113,8 @@ TEST(Usage, ListsEveryOptionAndTheExitCodes) {
         "               find photos -name '*.jpg' -print0 | " + std::string(c.name) +
             " --files-from - -0",
         "  --no-progress  no status line on standard error, a terminal",
+        "  --json       one JSON object per file on standard output (JSON Lines)",
+        "  --summary    the run's counts at the end (with --json, a last object)",
         "  --help       show this text and exit",
         "  --version    show the version and exit",
         "  --           the words after it are files, even those starting with \"-\";",

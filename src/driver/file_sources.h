@@ -51,6 +51,11 @@ class FileSources {
   // a list's name, never walked as a pattern.
   bool name(const std::string& word, bool from_list);
   bool walk(const std::string& root, const std::string& pattern);
+  // A name of the list passed over (`why`): said as `said_as` (or the
+  // word), or with --json its error object; counted. False when the run
+  // must end.
+  bool passed_over(const std::string& word, const platform::Result& why,
+                   const std::string& said_as = {});
 
   const Options& options_;
   Console& console_;

@@ -65,6 +65,16 @@ int run_program(ArgumentList args) {
     case Outcome::Error: console.err_text(console.text(line.message)); return line.exit_code;
     case Outcome::Run: break;
   }
+  // The questions of -v and -V need a terminal when standard output is
+  // for a script (with a list on standard input, they read the terminal).
+  const bool keys_from_terminal = options.has_file_list && options.file_list == "-"
+                                      ? platform::has_terminal()
+                                      : platform::is_terminal(stdin);
+  if (options.json && options.verbosity != Verbosity::Quiet && !keys_from_terminal) {
+    console.err_text("--json: -v and -V ask on a terminal; standard input is none.\n");
+    return 3;
+  }
+  if (options.json) console.keep_out_for_json();
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
 
@@ -102,6 +112,8 @@ int run_program(ArgumentList args) {
   int exit_code = 0;
   std::unique_ptr<Job> job = start_job(options, console, &exit_code);
   if (!job) return exit_code;
+  ScriptOutput& script = job->script();
+  for (size_t n = files.unnamed().size(); n > 0; --n) ++script.counts().files;
 
   if (args.size() <= 1) {
     print_banner(options, console);
@@ -111,7 +123,10 @@ int run_program(ArgumentList args) {
   // Each word in its directory, in the words' order, until the job ends
   // the run.
   DirectoryWalk walk(console, true);
-  ProgressLine progress(console, options.progress && platform::is_terminal(stderr), encoding);
+  // Never drawn among JSON lines on a terminal.
+  const bool json_on_terminal = options.json && platform::is_terminal(stdout);
+  ProgressLine progress(
+      console, options.progress && platform::is_terminal(stderr) && !json_on_terminal, encoding);
   if (options.recursive || options.has_file_list) {
     FileSources sources(options, console, walk, *job, progress);
     int list_code = 0;
@@ -136,7 +151,9 @@ int run_program(ArgumentList args) {
     progress.update(i + 1, words.size(), dir);
     // A file that needs more memory than there is fails alone.
     try {
+      ++script.counts().files;
       PictureDirectory* at = walk.enter(dir);
+      if (at == nullptr && !script.unreadable(word, walk.failure())) break;
       // The files up to PREFETCH_AHEAD words on, of the same directory, are
       // opened now, so that a cold disk reads them while this one is worked.
       prefetched = std::max(prefetched, i + 1);
@@ -148,7 +165,9 @@ int run_program(ArgumentList args) {
       }
       if (!job->picture(at, file, std::string(word))) break;
     } catch (const std::bad_alloc&) {
-      console.err(messages::name_error(word, platform::error_text(ENOMEM)));
+      platform::Result none = platform::failure(ENOMEM);
+      if (!script.json()) console.err(messages::name_error(word, none.text));
+      if (!script.unreadable(word, none)) break;
     }
   }
   progress.finish();

@@ -67,7 +67,7 @@ bool probe_bmp(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   e.format = Format::Bmp;
   ctx.report_name();
-  ctx.report("BMP:\t");
+  ctx.report_label("BMP:");
 
   uint32_t expected = le32(file_header + FILE_SIZE_FIELD);
 

@@ -248,7 +248,7 @@ bool probe_jpeg(ProbeContext& ctx) {
   if (jfif) {
     e.format = Format::Jfif;
     ctx.report_name();
-    ctx.report("JPEG(JFIF):\t");
+    ctx.report_label("JPEG(JFIF):");
     unsigned char f[9];  // version, units, X and Y density, thumbnail size
     if (fields.read_exact(f, sizeof f)) {
       ctx.report("Density X:%d, Y:%d ", static_cast<int>(be16(f + 3)),
@@ -265,7 +265,7 @@ bool probe_jpeg(ProbeContext& ctx) {
     e.format = Format::Jfxx;
     ctx.report_bytes(ctx.name);
     ctx.report(":\n");
-    ctx.report("JPEG(JFXX):\t");
+    ctx.report_label("JPEG(JFXX):");
     int code = fields.getc();
     unsigned char size[2];
     if (code == 0x10) {

@@ -64,9 +64,7 @@ void report_variant(const ProbeContext& ctx, const unsigned char* lead) {
     label = lead[6] == 'A' ? "MAKI Type A (" : lead[6] == 'B' ? "MAKI Type B (" : "MAKI(";
   }
   if (label == nullptr) return;
-  ctx.report("%s", label);
-  ctx.report_bytes(code);
-  ctx.report("):\t");
+  ctx.report_label(label, code, "):");
 }
 
 }  // namespace

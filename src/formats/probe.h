@@ -46,6 +46,16 @@ struct ProbeContext {
   void report_name() const {
     if (out != nullptr) out->bytes(name).text(":\t");
   }
+  // The label after the name, then its tab: own text, bytes from the file
+  // (a brand, a machine code) and own text again. With a report, the facts
+  // keep the label as the line shows it.
+  void report_label(std::string_view text, std::string_view bytes = {},
+                    std::string_view tail = {}) const;
+  // With a report, the facts keep an item the line shows (an Exif text,
+  // up to its zero byte) under its own name.
+  void keep_item(std::string_view item, std::string_view value) const {
+    if (out != nullptr) facts.items.push_back({item, std::string(value)});
+  }
   // The verdict that ends most report lines.
   void report_verdict() const {
     if (out != nullptr) out->text(facts.status == Verdict::Ok ? "OK\n" : "BAD\n");

@@ -585,6 +585,16 @@ void write_text(std::FILE* stream, TextKind, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
+bool text_as_utf8(std::string_view bytes, std::string* utf8) {
+  utf8->assign(bytes);
+  return true;
+}
+
+bool write_bytes(std::FILE* stream, std::string_view bytes) {
+  bool all = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  return std::fflush(stream) == 0 && all;
+}
+
 bool converts_kinds(std::FILE*) { return false; }
 
 PathSyntax path_syntax() { return PathSyntax::Posix; }
