@@ -250,7 +250,8 @@ TEST(JsonOutput, ObjectsOfTheModesThatChangeNames) {
 
 // A tree or a list: each object's path is the file's path from the start
 // directory, a rename's new path beside it; the list's names passed over
-// (missing, empty) are error objects, nothing said beside them.
+// (missing, empty) are error objects, nothing said beside them; a missing
+// name has the C library's text, as the list's names are said.
 TEST(JsonOutput, TreeAndListRunsNameFilesFromTheStart) {
   ScratchDir dir;
   dir.write("sub/a.png", tiny_png(1, 1));
@@ -271,7 +272,7 @@ TEST(JsonOutput, TreeAndListRunsNameFilesFromTheStart) {
   EXPECT_EQ(listed.out, R"({"path":"sub/a.png","new_path":"sub/r-a.png","action":"would-rename"})"
                         "\n"
                         R"({"path":"sub/none.png","error":")" +
-                            platform::name_as_utf8(open_failure_text(dir.path(), "sub/none.png")) +
+                            platform::name_as_utf8(platform::error_text(ENOENT)) +
                             "\"}\n"
                             R"({"path":"list:3","error":"an empty name"})"
                             "\n");
