@@ -62,6 +62,8 @@ set(UNIT_TESTS
   src/core/console_test.cc
   src/core/fault_test.cc
   src/core/file_entry_test.cc
+  src/core/json_line_test.cc
+  src/core/message_table_test.cc
   src/core/report_test.cc
   src/core/sjis_text_test.cc
   src/core/template_directives_test.cc
@@ -98,6 +100,7 @@ set(UNIT_TESTS
   src/formats/xcf_test.cc
   src/html/html_page_test.cc
   src/html/picture_src_test.cc
+  src/platform/language_test.cc
   src/platform/paths_test.cc
   src/rename/counter_file_test.cc
   src/rename/number_lock_test.cc
@@ -133,6 +136,7 @@ set(E2E_TESTS
   tests/faults_test.cc
   tests/hostile_files_test.cc
   tests/hostile_folders_test.cc
+  tests/json_output_test.cc
   tests/program_runner.cc
   tests/robustness_test.cc
   tests/trees_test.cc

@@ -21,7 +21,7 @@ std::string directive_list() {
   std::string list;
   std::vector<std::string> tags;
   for (const Directive& d : DIRECTIVES) {
-    if (d.help.empty()) continue;
+    if (!d.help) continue;
     tags.push_back(d.gives == Gives::CounterOfDigits ? "% N n" : std::string{'%', d.letter});
     if (d.manual.empty()) continue;
     list += ".TP\n";

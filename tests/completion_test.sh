@@ -50,9 +50,11 @@ complete -F _zarizo zuveve
 [zarizo -]
 --files-from
 --help
+--json
 --no-progress
 --null
 --recursive
+--summary
 --version
 -0
 -D

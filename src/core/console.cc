@@ -105,8 +105,14 @@ std::string escape_controls(std::string_view bytes, platform::Encoding encoding)
   return out;
 }
 
-Console::Console(std::FILE* out, std::FILE* err, StreamStyle out_style, StreamStyle err_style)
-    : out_(out), err_(err), out_style_(out_style), err_style_(err_style) {
+Console::Console(std::FILE* out, std::FILE* err, StreamStyle out_style, StreamStyle err_style,
+                 Language language)
+    : out_(out),
+      err_(err),
+      json_(out),
+      out_style_(out_style),
+      err_style_(err_style),
+      language_(language) {
   out_style_.joined = !platform::converts_kinds(out);
   err_style_.joined = !platform::converts_kinds(err);
 }
@@ -148,8 +154,8 @@ void Console::err(const Report& report) {
   std::fflush(err_);
 }
 
-bool Console::ask_yes_no(std::string_view prompt) {
-  err(Report().text(prompt).text(": Yes/[No]:"));
+bool Console::ask_yes_no(MessageId prompt) {
+  err(Report().text(text(prompt)).text(text(MessageId::YesNo)));
   int key = platform::read_key(keys_);
   if (key < 0) {
     err_text("\n");
@@ -180,8 +186,15 @@ void Console::clear_status() {
   write(err_, err_style_, Report().text(blank));
   std::fflush(err_);
 }
+void Console::keep_out_for_json() {
+  out_ = err_;
+  out_style_ = err_style_;
+}
+
+bool Console::out_json(std::string_view line) { return platform::write_bytes(json_, line); }
 
 void Console::flush() {
+  std::fflush(json_);
   std::fflush(out_);
   std::fflush(err_);
 }

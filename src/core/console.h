@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/message_table.h"
 #include "core/report.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -38,7 +39,13 @@ void append_escaped(std::string_view bytes, platform::Encoding encoding, std::st
 
 class Console {
  public:
-  Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {});
+  // `language`: that of the program's own texts, chosen once at start.
+  Console(std::FILE* out, std::FILE* err, StreamStyle out_style = {}, StreamStyle err_style = {},
+          Language language = Language::Japanese);
+
+  Language language() const { return language_; }
+  // The message `id` in the run's language.
+  std::string_view text(MessageId id) const { return message_text(language_, id); }
 
   void out(const Report& report) {
     // Standard output on the terminal of the status line shares its row.
@@ -51,7 +58,14 @@ class Console {
 
   // Asks "<prompt>: Yes/[No]:" on standard error, reads one key and echoes
   // it; true for Y or y. The end of input is No.
-  bool ask_yes_no(std::string_view prompt);
+  bool ask_yes_no(MessageId prompt);
+
+  // --json: standard output keeps the JSON lines alone; what out() writes
+  // from now on goes to standard error, as that stream shows it.
+  void keep_out_for_json();
+  // One JSON line on standard output, as its bytes, flushed; false when
+  // standard output could not take it.
+  bool out_json(std::string_view line);
 
   void flush();
 
@@ -74,8 +88,10 @@ class Console {
 
   std::FILE* out_;
   std::FILE* err_;
+  std::FILE* json_;  // standard output
   StreamStyle out_style_;
   StreamStyle err_style_;
+  Language language_;
   platform::KeySource keys_ = platform::KeySource::StandardInput;
   size_t status_width_ = 0;  // bytes of the status line shown; 0: none
   std::string line_;         // kept from line to line, so that it is allocated once

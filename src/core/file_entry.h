@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/fault.h"
 
@@ -57,6 +59,15 @@ struct PictureFacts {
   bool has_date = false;  // an Exif date text, as the picture holds it
   std::string date;
   DateOrigin date_origin = DateOrigin::None;
+  // Kept only when the reader makes a report line: its label (without the
+  // tab) and the Exif items it shows, each by its name ("ExifVersion",
+  // "ExifDate", "Make", ...) with the bytes the file holds.
+  std::string label;
+  struct Item {
+    std::string_view name;
+    std::string value;
+  };
+  std::vector<Item> items;
 
   // Gives the verdict BAD and records the fault unless one came before.
   void fail(Fault reason, uint64_t offset) {

@@ -21,6 +21,8 @@ struct Options {
   DateSource date_source = DateSource::ExifForNameAndTime;
   bool make_undo = false;
   bool dry_run = false;            // -n: say what the run would do, change nothing
+  bool json = false;               // --json: one JSON object per file on standard output
+  bool summary = false;            // --summary: the run's counts at the end
   std::string name_template;       // the -f template (with ".%e"); empty without -f
   bool template_from_file = true;  // no -f: the counter file gives the template
   std::string program_name;

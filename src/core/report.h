@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/language.h"
+
 enum class PieceKind : uint8_t { Text, Bytes };
 
 struct ReportPiece {
@@ -20,6 +22,12 @@ struct ReportPiece {
 
 class Report {
  public:
+  Report() = default;
+  // A report whose own texts are made in `language` (core/message_table.h).
+  explicit Report(platform::Language language) : language_(language) {}
+
+  platform::Language language() const { return language_; }
+
   // The program's own text.
   Report& text(std::string_view s) { return add(PieceKind::Text, s); }
   Report& textf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -54,4 +62,5 @@ class Report {
 
   std::string data_;
   std::vector<End> ends_;  // adjacent pieces of one kind are merged
+  platform::Language language_ = platform::Language::Japanese;
 };

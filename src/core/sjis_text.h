@@ -175,3 +175,19 @@ consteval SjisText<(Capacity != 0 ? Capacity : N)> sjis_text(const char (&utf8)[
 std::string sjis_to_utf8(std::string_view sjis);
 // The same, appended to `out`.
 void append_sjis_as_utf8(std::string_view sjis, std::string* out);
+
+// A UTF-8 string literal as a template argument, for shift_jis below.
+template <size_t N>
+struct Utf8Literal {
+  char text[N] = {};
+  consteval Utf8Literal(const char (&utf8)[N]) {
+    for (size_t i = 0; i < N; ++i) text[i] = utf8[i];
+  }
+};
+
+// The Shift-JIS bytes of a text as a view of static storage, for tables of
+// texts of any length: shift_jis<"不明なオプション．\n">.
+template <Utf8Literal Utf8>
+inline constexpr auto SHIFT_JIS_TEXT = sjis_text(Utf8.text);
+template <Utf8Literal Utf8>
+inline constexpr std::string_view shift_jis = SHIFT_JIS_TEXT<Utf8>.view();

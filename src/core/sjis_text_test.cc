@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/messages.h"
 #include "formats/probe_test_util.h"  // sjis(), have_cp932()
 
 namespace {
@@ -36,9 +35,9 @@ TEST(SjisText, TextsInBothEncodings) {
     std::string_view sjis_bytes;
     const char* utf8;
   } cases[] = {
-      {messages::UNKNOWN_OPTION, "不明なオプション．\n"},
-      {messages::NOT_A_PICTURE, ":\t 画像ファイルではありません．\n"},
-      {messages::NAME_EXISTS_AFTER, " は既に存在しています．\n"},
+      {shift_jis<"不明なオプション．\n">, "不明なオプション．\n"},
+      {shift_jis<":\t 画像ファイルではありません．\n">, ":\t 画像ファイルではありません．\n"},
+      {shift_jis<" は既に存在しています．\n">, " は既に存在しています．\n"},
   };
   for (const Case& c : cases) {
     if (have_cp932()) {
@@ -47,7 +46,7 @@ TEST(SjisText, TextsInBothEncodings) {
     EXPECT_EQ(sjis_to_utf8(c.sjis_bytes), c.utf8);
   }
   // The compiled bytes of one text, spelled out.
-  EXPECT_EQ(messages::UNKNOWN_OPTION.view(),
+  EXPECT_EQ(shift_jis<"不明なオプション．\n">,
             "\x95\x73\x96\xbe\x82\xc8\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x81\x44\n");
   // Bytes outside the table pass unchanged.
   EXPECT_EQ(sjis_to_utf8("a\x88\x9f"

@@ -11,8 +11,11 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "core/message_table.h"
 
 inline constexpr char DEFAULT_TEMPLATE[] = "%D-%b-img%x.%e";
 
@@ -126,7 +129,7 @@ struct Directive {
   long long high = 0;                    // Accepts::Number: the greatest value
   std::span<const char* const> words{};  // Word, WordOrLetter
   std::string_view directives{};         // Directives: a template of directives only
-  std::string_view help{};               // --help's few words; empty: not shown
+  std::optional<MessageId> help{};       // --help's few words; none: not shown
   std::string_view manual{};             // the manual's text (roff); empty: described together
                                          // with the next directive shown
 };
@@ -136,19 +139,19 @@ inline constexpr Directive DIRECTIVES[] = {
     {.letter = 'b',
      .gives = Gives::BaseName,
      .accepts = Accepts::BaseName,
-     .help = "old base name",
+     .help = MessageId::DirectiveBaseName,
      .manual = "the old base name: the name up to its last dot (all of it when it has\n"
                "none)"},
     {.letter = 'e',
      .gives = Gives::Extension,
      .accepts = Accepts::Extension,
-     .help = "extension",
+     .help = MessageId::DirectiveExtension,
      .manual = "the old extension, without the dot and in its letter case"},
     {.letter = 'D',
      .gives = Gives::Directives,
      .accepts = Accepts::Directives,
      .directives = "%Y%m%d",
-     .help = "date as %Y%m%d",
+     .help = MessageId::DirectiveDate,
      .manual = "the date as\n.BR %Y%m%d ,\ne.g.\\& 20020305"},
     {.letter = 'Y',
      .gives = Gives::Number,
@@ -158,7 +161,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 4,
      .low = 0,
      .high = 9999,
-     .help = "year, 4 digits"},
+     .help = MessageId::DirectiveYear4},
     {.letter = 'y',
      .gives = Gives::Number,
      .accepts = Accepts::Number,
@@ -167,7 +170,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 2,
      .low = 0,
      .high = 99,
-     .help = "year, 2 digits",
+     .help = MessageId::DirectiveYear2,
      .manual = "the year, 4 digits (2002) or 2 digits (02)"},
     {.letter = 'm',
      .gives = Gives::Number,
@@ -177,7 +180,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 2,
      .low = 1,
      .high = 12,
-     .help = "month 01-12"},
+     .help = MessageId::DirectiveMonth},
     {.letter = 'd',
      .gives = Gives::Number,
      .accepts = Accepts::Number,
@@ -186,7 +189,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 2,
      .low = 1,
      .high = 31,
-     .help = "day 01-31",
+     .help = MessageId::DirectiveDay,
      .manual = "the month 01\\(en12 and the day of the month 01\\(en31"},
     {.letter = 'H',
      .gives = Gives::Number,
@@ -196,7 +199,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 2,
      .low = 0,
      .high = 23,
-     .help = "hour 00-23"},
+     .help = MessageId::DirectiveHour24},
     {.letter = 'h',
      .gives = Gives::Number,
      .accepts = Accepts::Number,
@@ -205,7 +208,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 2,
      .low = 0,
      .high = 12,
-     .help = "hour 01-12",
+     .help = MessageId::DirectiveHour12,
      .manual = "the hour 00\\(en23; the hour 01\\(en12"},
     {.letter = 'M',
      .gives = Gives::Number,
@@ -215,7 +218,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 2,
      .low = 0,
      .high = 59,
-     .help = "minute 00-59"},
+     .help = MessageId::DirectiveMinute},
     {.letter = 'S',
      .gives = Gives::Number,
      .accepts = Accepts::Number,
@@ -224,7 +227,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 2,
      .low = 0,
      .high = 61,
-     .help = "second 00-59",
+     .help = MessageId::DirectiveSecond,
      .manual = "the minute and the second"},
     {.letter = 'p',
      .gives = Gives::Word,
@@ -232,7 +235,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .field = TimeField::HalfOfDay,
      .low = 0,
      .words = AM_PM_WORDS,
-     .help = "AM or PM",
+     .help = MessageId::DirectiveAmPm,
      .manual = "AM or PM"},
     {.letter = 'j',
      .gives = Gives::Number,
@@ -242,7 +245,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 3,
      .low = 1,
      .high = 366,
-     .help = "day of year 001-366"},
+     .help = MessageId::DirectiveDayOfYear},
     {.letter = 'w',
      .gives = Gives::Number,
      .accepts = Accepts::Number,
@@ -251,7 +254,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 1,
      .low = 0,
      .high = 6,
-     .help = "weekday 0-6, Sun 0",
+     .help = MessageId::DirectiveWeekday,
      .manual = "the day of the year 001\\(en366; the weekday 0\\(en6, Sunday 0"},
     {.letter = 'U',
      .gives = Gives::Number,
@@ -261,7 +264,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 2,
      .low = 0,
      .high = 53,
-     .help = "week, Sunday first"},
+     .help = MessageId::DirectiveWeekSunday},
     {.letter = 'W',
      .gives = Gives::Number,
      .accepts = Accepts::Number,
@@ -270,7 +273,7 @@ inline constexpr Directive DIRECTIVES[] = {
      .digits = 2,
      .low = 0,
      .high = 53,
-     .help = "week, Monday first",
+     .help = MessageId::DirectiveWeekMonday,
      .manual = "the week of the year 00\\(en53, weeks starting on Sunday or on Monday"},
     {.letter = 'K',
      .gives = Gives::Word,
@@ -278,14 +281,14 @@ inline constexpr Directive DIRECTIVES[] = {
      .field = TimeField::Month,
      .low = 1,
      .words = MONTH_NAMES,
-     .help = "month name"},
+     .help = MessageId::DirectiveMonthName},
     {.letter = 'k',
      .gives = Gives::Word,
      .accepts = Accepts::Word,
      .field = TimeField::Month,
      .low = 1,
      .words = MONTH_ABBREVIATIONS,
-     .help = "month, 3 letters",
+     .help = MessageId::DirectiveMonthAbbreviation,
      .manual = "the month name in English, in full (March) or in 3 letters (Mar)"},
     {.letter = 'L',
      .gives = Gives::Word,
@@ -293,39 +296,42 @@ inline constexpr Directive DIRECTIVES[] = {
      .field = TimeField::Weekday,
      .low = 0,
      .words = WEEKDAY_NAMES,
-     .help = "weekday name"},
+     .help = MessageId::DirectiveWeekdayName},
     {.letter = 'l',
      .gives = Gives::Word,
      .accepts = Accepts::Word,
      .field = TimeField::Weekday,
      .low = 0,
      .words = WEEKDAY_ABBREVIATIONS,
-     .help = "weekday, 3 letters",
+     .help = MessageId::DirectiveWeekdayAbbreviation,
      .manual = "the weekday name in English, in full (Tuesday) or in 3 letters (Tue)"},
-    {.letter = 'x', .gives = Gives::Size, .accepts = Accepts::Size, .help = "width x height"},
+    {.letter = 'x',
+     .gives = Gives::Size,
+     .accepts = Accepts::Size,
+     .help = MessageId::DirectiveSize},
     {.letter = 'X',
      .gives = Gives::Size,
      .accepts = Accepts::Size,
-     .help = "width X height",
+     .help = MessageId::DirectiveSizeUpper,
      .manual = "the width and height, as 640x480 or 640X480"},
     {.letter = 'n',
      .gives = Gives::Counter,
      .accepts = Accepts::Counter,
      .width = 6,
-     .help = "counter, 6 digits",
+     .help = MessageId::DirectiveCounter6,
      .manual = "the counter, 6 digits (000042); it goes up by one for each renamed\n"
                "picture of the template in the directory"},
     // --help shows it as "%4n", the manual as "%Nn".
     {.letter = '0',
      .gives = Gives::CounterOfDigits,
      .accepts = Accepts::CounterOfDigits,
-     .help = "counter, 4 digits",
+     .help = MessageId::DirectiveCounter4,
      .manual = "the counter in at least\n.I N\ndigits, for a digit\n.IR N :\n.B %3n\ngives 042,\n"
                ".B %0n\nand\n.B %1n\ngive 42"},
     {.letter = '%',
      .gives = Gives::Letter,
      .accepts = Accepts::Letter,
-     .help = "a percent sign",
+     .help = MessageId::DirectivePercent,
      .manual = "a percent sign"},
     // Kept as written for a later pass over the name; a name holding their
     // text fits the template whatever stands there.
@@ -385,7 +391,7 @@ constexpr bool directive_lists_valid() {
     if (d.directives.size() % 2 != 0) return false;
     for (size_t i = 0; i < d.directives.size(); i += 2) {
       const size_t part = directive_index(d.directives[i + 1]);
-      if (d.directives[i] != '%' || part == std::size(DIRECTIVES) || DIRECTIVES[part].help.empty())
+      if (d.directives[i] != '%' || part == std::size(DIRECTIVES) || !DIRECTIVES[part].help)
         return false;
       switch (DIRECTIVES[part].accepts) {
         case Accepts::Number:
@@ -404,8 +410,11 @@ static_assert(directive_lists_valid(), "a directive list names a directive it ca
 // --help lays the directives out in columns of 25: 4 for the name, 21 for
 // the words.
 constexpr bool help_fits() {
-  for (const Directive& d : DIRECTIVES)
-    if (d.help.size() > 20) return false;
+  for (const Directive& d : DIRECTIVES) {
+    if (!d.help) continue;
+    for (Language language : {Language::Japanese, Language::English})
+      if (message_text(language, *d.help).size() > 20) return false;
+  }
   return true;
 }
 static_assert(help_fits(), "a directive's help is too long for its column");

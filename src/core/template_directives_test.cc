@@ -12,7 +12,7 @@ namespace {
 std::set<char> shown_letters() {
   std::set<char> letters;
   for (const Directive& d : DIRECTIVES)
-    if (!d.help.empty()) letters.insert(d.letter);
+    if (d.help) letters.insert(d.letter);
   return letters;
 }
 

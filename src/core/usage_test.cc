@@ -73,7 +73,7 @@ const JobCase JOB_CASES[] = {
 
 TEST(Usage, StartsWithTheSynopsisAndJobOfTheName) {
   for (const JobCase& c : JOB_CASES) {
-    std::vector<std::string> lines = lines_of(usage_text(c.name));
+    std::vector<std::string> lines = lines_of(usage_text(Language::Japanese, c.name));
     ASSERT_GE(lines.size(), c.head.size()) << c.name;
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.head.size()), c.head)
         << c.name;
@@ -82,7 +82,7 @@ TEST(Usage, StartsWithTheSynopsisAndJobOfTheName) {
 
 TEST(Usage, EndsWithAnExampleForTheName) {
   for (const JobCase& c : JOB_CASES) {
-    std::vector<std::string> lines = lines_of(usage_text(c.name));
+    std::vector<std::string> lines = lines_of(usage_text(Language::Japanese, c.name));
     ASSERT_GE(lines.size(), c.tail.size()) << c.name;
     EXPECT_EQ(std::vector<std::string>(lines.end() - c.tail.size(), lines.end()), c.tail) << c.name;
   }
@@ -113,6 +113,8 @@ TEST(Usage, ListsEveryOptionAndTheExitCodes) {
         "               find photos -name '*.jpg' -print0 | " + std::string(c.name) +
             " --files-from - -0",
         "  --no-progress  no status line on standard error, a terminal",
+        "  --json       one JSON object per file on standard output (JSON Lines)",
+        "  --summary    the run's counts at the end (with --json, a last object)",
         "  --help       show this text and exit",
         "  --version    show the version and exit",
         "  --           the words after it are files, even those starting with \"-\";",
@@ -127,7 +129,7 @@ TEST(Usage, ListsEveryOptionAndTheExitCodes) {
       "3 an option, template, undo file or page error (3 wins over 2).",
   };
   for (const JobCase& c : JOB_CASES) {
-    std::vector<std::string> lines = lines_of(usage_text(c.name));
+    std::vector<std::string> lines = lines_of(usage_text(Language::Japanese, c.name));
     EXPECT_TRUE(has_block(lines, options_of(c))) << c.name;
     EXPECT_TRUE(has_block(lines, exit_codes)) << c.name;
   }
@@ -146,12 +148,12 @@ TEST(Usage, ListsTheTemplateDirectives) {
       "  %X  width X height       %n  counter, 6 digits    %4n counter, 4 digits",
       "  %%  a percent sign",
   };
-  EXPECT_TRUE(has_block(lines_of(usage_text("diziv")), directives));
+  EXPECT_TRUE(has_block(lines_of(usage_text(Language::Japanese, "diziv")), directives));
 }
 
 TEST(Usage, IsPlainAsciiInShortLines) {
   for (const JobCase& c : JOB_CASES) {
-    std::string text = usage_text(c.name);
+    std::string text = usage_text(Language::Japanese, c.name);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n') << c.name;
     for (unsigned char byte : text) {

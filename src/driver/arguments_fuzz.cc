@@ -46,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       check_files(line.files, args);
       break;
     case Outcome::Error:
-      check(line.message != nullptr);
+      check(!message_text(Language::English, line.message).empty());
       check(line.exit_code == 0 || line.exit_code == 3);
       break;
-    case Outcome::Help: check(!usage_text(program).empty()); break;
+    case Outcome::Help: check(!usage_text(Language::Japanese, program).empty()); break;
     case Outcome::Version: break;
   }
   return 0;

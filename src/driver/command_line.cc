@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
-#include "core/messages.h"
 #include "core/program_names.h"
 #include "platform/platform.h"
 
 namespace {
 
-void set_error(CommandLine& line, int exit_code, const char* message) {
+void set_error(CommandLine& line, int exit_code, MessageId message) {
   line.outcome = Outcome::Error;
   line.exit_code = exit_code;
   line.message = message;
 }
 
-void option_error(CommandLine& line) { set_error(line, 3, messages::UNKNOWN_OPTION.c_str()); }
+void option_error(CommandLine& line) { set_error(line, 3, MessageId::UnknownOption); }
 
 // The mode options act in the order given; which of them may change a mode
 // already chosen (by the name or an earlier option) differs by letter.
@@ -75,6 +74,10 @@ constexpr OptionRow OPTIONS[] = {
      [](CommandLine& line, std::string_view) { line.options.list_separator = '\0'; }},
     {'\0', "no-progress", OptionValue::None, false,
      [](CommandLine& line, std::string_view) { line.options.progress = false; }},
+    {'\0', "json", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.options.json = true; }},
+    {'\0', "summary", OptionValue::None, false,
+     [](CommandLine& line, std::string_view) { line.options.summary = true; }},
     {'\0', "help", OptionValue::None, false,
      [](CommandLine& line, std::string_view) { line.outcome = Outcome::Help; }},
     {'\0', "version", OptionValue::None, false,
@@ -139,15 +142,15 @@ size_t read_option(const ArgumentList& args, size_t i, std::span<const OptionRow
 
 // The template is checked in every mode.
 void check_template(CommandLine& line) {
-  if (line.templates > 1) return set_error(line, 0, messages::TOO_MANY_FORMATS.c_str());
+  if (line.templates > 1) return set_error(line, 0, MessageId::TooManyTemplates);
   if (line.templates == 0) return;
   std::string& t = line.options.name_template;
   if (t.size() < 3 || t.compare(t.size() - 3, 3, ".%e") != 0) t += ".%e";
-  if (t.size() > MAX_TEMPLATE_LENGTH) return set_error(line, 3, messages::BAD_FORMAT.c_str());
+  if (t.size() > MAX_TEMPLATE_LENGTH) return set_error(line, 3, MessageId::BadTemplate);
   if (t.find_first_of("\\/:;*?\"<>|") != std::string::npos)
-    return set_error(line, 3, messages::BAD_FORMAT.c_str());
+    return set_error(line, 3, MessageId::BadTemplate);
   // A template that only repeats the old name would match every name.
-  if (t == "%b.%e") set_error(line, 3, messages::BAD_FORMAT.c_str());
+  if (t == "%b.%e") set_error(line, 3, MessageId::BadTemplate);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/message_table.h"
 #include "core/options.h"
 #include "platform/paths.h"
 
@@ -40,8 +41,8 @@ enum class Outcome { Run, Help, Version, Error };
 
 struct CommandLine {
   Outcome outcome = Outcome::Run;
-  int exit_code = 0;              // the run's exit code when it ends here
-  const char* message = nullptr;  // Error: the message
+  int exit_code = 0;    // the run's exit code when it ends here
+  MessageId message{};  // Error: the message
   // Run: the settings (program name, mode, template, ...) and the file
   // words in their order, as views of the argument words, unexpanded.
   Options options;

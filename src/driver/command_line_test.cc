@@ -23,9 +23,9 @@ struct Read {
   const CommandLine line;
 };
 
-const std::string UNKNOWN = messages::UNKNOWN_OPTION.c_str();
-const std::string TOO_MANY = messages::TOO_MANY_FORMATS.c_str();
-const std::string BAD = messages::BAD_FORMAT.c_str();
+const std::string UNKNOWN(message_text(Language::Japanese, MessageId::UnknownOption));
+const std::string TOO_MANY(message_text(Language::Japanese, MessageId::TooManyTemplates));
+const std::string BAD(message_text(Language::Japanese, MessageId::BadTemplate));
 
 }  // namespace
 
@@ -76,7 +76,7 @@ TEST(CommandLine, SettingOptions) {
   EXPECT_TRUE(Read("diziv", {"-n", "-r"}).line.options.dry_run);
   EXPECT_FALSE(Read("diziv", {}).line.options.dry_run);
   EXPECT_EQ(Read("diziv", {"-nothing"}).line.outcome, Outcome::Error);
-  EXPECT_EQ(Read("diziv", {"-nothing"}).line.message, UNKNOWN);
+  EXPECT_EQ(Read("diziv", {"-nothing"}).line.message, MessageId::UnknownOption);
 
   EXPECT_EQ(Read("diziv", {"-fx", "abc"}).line.options.name_template, "abc.%e");
   EXPECT_FALSE(Read("diziv", {"-f", "abc"}).line.options.template_from_file);
@@ -177,7 +177,10 @@ TEST(CommandLine, OutcomesOtherThanARun) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     EXPECT_EQ(line.outcome, c.outcome);
     EXPECT_EQ(line.exit_code, c.exit_code);
-    EXPECT_EQ(line.message ? std::string(line.message) : "", c.message);
+    EXPECT_EQ(line.outcome == Outcome::Error
+                  ? std::string(message_text(Language::Japanese, line.message))
+                  : "",
+              c.message);
   }
   EXPECT_EQ(Read("diziv", {"-f", std::string(1020, 'a')}).line.outcome, Outcome::Run);
 }
@@ -233,7 +236,7 @@ TEST(CommandLine, OptionRowsOfEveryKind) {
     if (c.applied == "!") {
       EXPECT_EQ(line.outcome, Outcome::Error);
       EXPECT_EQ(line.exit_code, 3);
-      EXPECT_EQ(std::string(line.message), UNKNOWN);
+      EXPECT_EQ(line.message, MessageId::UnknownOption);
     } else {
       EXPECT_EQ(line.outcome, Outcome::Run);
       EXPECT_EQ(line.options.name_template, c.applied);

@@ -6,6 +6,7 @@ PictureDirectory* DirectoryWalk::enter(const std::string& path) {
   if (current_ && current_->path() == path) return current_.get();
   std::unique_ptr<platform::Directory> files;
   if (platform::Result r = open_(path, &files); !r.ok()) {
+    failure_ = r;
     if (say_failures_ && failed_.insert(path).second)
       console_.err(messages::name_error(path.empty() ? "." : path, r.text));
     return nullptr;

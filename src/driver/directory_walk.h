@@ -29,6 +29,8 @@ class DirectoryWalk {
   // The directory of a word's directory part ("" for the directory the run
   // started in), or null when it cannot be opened.
   PictureDirectory* enter(const std::string& path);
+  // Why the last directory that enter() could not open was not opened.
+  const platform::Result& failure() const { return failure_; }
 
  private:
   void leave();
@@ -39,4 +41,5 @@ class DirectoryWalk {
   std::unique_ptr<PictureDirectory> current_;
   std::map<platform::DirectoryId, bool> answers_;  // template answers, kept across openings
   std::set<std::string> failed_;                   // directories said not to open
+  platform::Result failure_;
 };

@@ -27,7 +27,7 @@ int open_file_list(const Options& options, Console& console, std::FILE** list) {
     // the terminal, and a run that would ask has none to ask on.
     if (options.mode == Mode::Rename && options.verbosity != Verbosity::Quiet &&
         !platform::has_terminal()) {
-      console.err_text(NO_TERMINAL_FOR_PROMPTS);
+      console.err_text(console.text(MessageId::NoTerminalForPrompts));
       return 3;
     }
     console.read_keys_from(platform::KeySource::Terminal);
@@ -41,14 +41,28 @@ int open_file_list(const Options& options, Console& console, std::FILE** list) {
 
 bool FileSources::file(const std::string& dir, const std::string& name, const std::string& word) {
   progress_.update(++done_, std::nullopt, dir);
+  ScriptOutput& script = job_.script();
+  ++script.counts().files;
   // A file that needs more memory than there is fails alone.
   try {
-    return job_.picture(walk_.enter(dir), name, word);
+    PictureDirectory* at = walk_.enter(dir);
+    if (at == nullptr && !script.unreadable(word, walk_.failure())) return false;
+    return job_.picture(at, name, word);
   } catch (const std::bad_alloc&) {
-    console_.err(messages::name_error(word, platform::error_text(ENOMEM)));
+    platform::Result none = platform::failure(ENOMEM);
+    if (!script.json()) console_.err(messages::name_error(word, none.text));
     failed_ = true;
-    return true;
+    return script.unreadable(word, none);
   }
+}
+
+bool FileSources::passed_over(const std::string& word, const platform::Result& why,
+                              const std::string& said_as) {
+  ScriptOutput& script = job_.script();
+  ++script.counts().files;
+  if (!script.json())
+    console_.err(messages::name_error(said_as.empty() ? word : said_as, why.text));
+  return script.unreadable(word, why);
 }
 
 bool FileSources::walk(const std::string& root, const std::string& pattern) {
@@ -95,9 +109,8 @@ bool FileSources::name(const std::string& word, bool from_list) {
     PictureDirectory* here = walk_.enter(dir);
     if (here != nullptr && !here->files().exists(file_name)) {
       int error = file_name.size() > MAX_ENTRY_NAME ? ENAMETOOLONG : ENOENT;
-      console_.err(messages::name_error(word, platform::error_text(error)));
       failed_ = true;
-      return true;
+      return passed_over(word, platform::failure(error));
     }
   }
   return file(dir, file_name, word);
@@ -116,9 +129,10 @@ int FileSources::list(std::FILE* stream) {
   while (names.next(&entry)) {
     if (entry.empty() || entry.find('\0') != std::string::npos) {
       std::string where = label + ":" + std::to_string(names.number());
-      console_.err(messages::name_error(
-          where, entry.empty() ? "an empty name" : "a name holding a NUL byte"));
+      platform::Result bad{EINVAL, entry.empty() ? "an empty name" : "a name holding a NUL byte"};
       failed_ = true;
+      // With --json the object names the place in the list.
+      if (!passed_over(job_.script().json() ? where : entry, bad, where)) return 0;
       continue;
     }
     if (!name(entry, true)) return 0;

@@ -15,10 +15,6 @@
 #include "driver/job.h"
 #include "driver/progress_line.h"
 
-// Said when a file list on standard input leaves prompts no terminal.
-inline constexpr char NO_TERMINAL_FOR_PROMPTS[] =
-    "--files-from -: the list is on standard input and there is no terminal for the prompts\n";
-
 // Before the job starts: opens the file list, if the options name one,
 // into `*list` and makes prompts read the terminal when the list is
 // standard input. Returns 0, or the exit code (3) of a run that ends here,
@@ -55,6 +51,11 @@ class FileSources {
   // a list's name, never walked as a pattern.
   bool name(const std::string& word, bool from_list);
   bool walk(const std::string& root, const std::string& pattern);
+  // A name of the list passed over (`why`): said as `said_as` (or the
+  // word), or with --json its error object; counted. False when the run
+  // must end.
+  bool passed_over(const std::string& word, const platform::Result& why,
+                   const std::string& said_as = {});
 
   const Options& options_;
   Console& console_;

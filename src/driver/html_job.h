@@ -14,6 +14,10 @@ class HtmlJob final : public Job {
   int finish() override;
 
  private:
+  // With --json, the object of a picture the page lists; false when the
+  // run must end.
+  bool listed(const std::string& word);
+
   Console& console_;
   CounterSettings counter_;
   HtmlPage page_;

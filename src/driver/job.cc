@@ -21,17 +21,22 @@ std::unique_ptr<Job> start_job(const Options& options, Console& console, int* ex
     }
     case Mode::Restore: return std::make_unique<RestoreJob>(options, console);
     case Mode::Html: return std::make_unique<HtmlJob>(options, console);
-    default: return std::make_unique<InfoJob>(console, options.recursive);
+    default: return std::make_unique<InfoJob>(options, console);
   }
 }
 
 Reading read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
                      platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
-                     Console& console, PictureFacts* facts) {
+                     Console& console, PictureFacts* facts, platform::Result* unreadable) {
   platform::Result open_error;
   if (fill_file_entry(entry, dir.files(), name, nullptr, buffer, &open_error, facts, links))
     return Reading::Picture;
   if (open_error.ok()) return Reading::NoPicture;  // read, but no picture
+  if (unreadable != nullptr) {
+    platform::Result gone = dir.files().usable();
+    *unreadable = gone.ok() ? open_error : gone;
+    return Reading::Failed;
+  }
   say_unreadable(dir, word, open_error, console);
   return Reading::Failed;
 }
@@ -61,7 +66,7 @@ PlannedNames& planned_names(std::map<platform::DirectoryId, PlannedNames>& plans
                             PictureDirectory& dir, Console& console) {
   auto [at, added] = plans.try_emplace(dir.id());
   if (added && !dir.files().may_change_entries().ok())
-    console.out(messages::dry_unwritable(dir.shown_name()));
+    console.out(messages::dry_unwritable(console.language(), dir.shown_name()));
   return at->second;
 }
 

@@ -12,11 +12,13 @@
 #include "core/file_entry.h"
 #include "core/options.h"
 #include "driver/picture_directory.h"
+#include "driver/script_output.h"
 #include "platform/input_file.h"
 #include "rename/planned_names.h"
 
 class Job {
  public:
+  Job(const Options& options, Console& console) : script_(options, console) {}
   virtual ~Job() = default;
   // The file `name` of `dir` (null: the directory could not be opened),
   // which the command line gave as `word`. False when the run must end
@@ -24,6 +26,11 @@ class Job {
   virtual bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) = 0;
   // Ends the run: its exit code.
   virtual int finish() = 0;
+  // The run's JSON objects and counts (--json, --summary).
+  ScriptOutput& script() { return script_; }
+
+ protected:
+  ScriptOutput script_;
 };
 
 // The job of the run's mode, made ready in the directory the run started
@@ -42,13 +49,15 @@ enum class Reading {
 // For the jobs that work on pictures: reads the word `name` of `dir` into
 // `entry` (and what its reader found into `facts`, when not null). A word
 // that cannot be read is said once on standard error as "<word>: <the
-// system's reason>" (say_unreadable): a missing file, one without read
+// system's reason>" (say_unreadable), or, when `unreadable` is not null,
+// its reason is left there unsaid (for a JSON object): a missing file, one without read
 // permission or locked by another program, a name that is not a regular
 // file (a directory, a FIFO, a socket, a device), a link that `links`
 // refuses, a file replaced while it was opened.
 Reading read_picture(PictureDirectory& dir, const std::string& name, const std::string& word,
                      platform::Links links, FileEntry& entry, platform::ReadBuffer& buffer,
-                     Console& console, PictureFacts* facts = nullptr);
+                     Console& console, PictureFacts* facts = nullptr,
+                     platform::Result* unreadable = nullptr);
 
 // Says why the word `word` of `dir` could not be opened (`open_error`):
 // "<word>: <reason>", or, when the directory itself was removed or made

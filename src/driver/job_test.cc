@@ -86,7 +86,8 @@ TEST_F(JobTest, RenamePlansEachNameFromTheCounterFile) {
   // The taken name costs its number: the count is saved before the rename.
   EXPECT_EQ(o.out_text(), "[a.png]->[P000005.png] [b.png]->[P000006.png] ");
   EXPECT_EQ(o.err_text(), "\nmissing.png: " + platform::failure(ENOENT).text + "\n" +
-                              messages::name_exists("P000006.png").joined() + "\n");
+                              messages::name_exists(Language::Japanese, "P000006.png").joined() +
+                              "\n");
   EXPECT_EQ(dir->read("diziv.CNT"), "// mine\r\n\"P%n.%e\"\t\"-\"\t000006\t\r\n");
   EXPECT_EQ(dir->names(), (std::vector<std::string>{"P000005.png", "P000006.png", "P000009.png",
                                                     "b.png", "diziv.CNT", "notes.txt"}));

@@ -27,8 +27,8 @@ constexpr size_t PREFETCH_AHEAD = 4;
 void print_banner(const Options& options, Console& console) {
   Report banner;
   banner.text("Pixolan (").bytes(options.program_name).text(") Ver.").text(VERSION).text("\n");
-  banner.text("usage: ").bytes(options.program_name);
-  banner.text(" [-i|-r|-o|-h] [-v|-V] [-u] [-D[1|2]] [-f format] file...\n");
+  messages::append_marked(banner, console.text(MessageId::Banner),
+                          {{"{name}", options.program_name}});
   console.err(banner);
 }
 
@@ -46,10 +46,13 @@ int run_program(ArgumentList args) {
   // program's texts as UTF-8; anything else gets the Shift-JIS bytes.
   StreamStyle out_style{options.name_encoding, platform::is_terminal(stdout)};
   StreamStyle err_style{options.name_encoding, platform::is_terminal(stderr)};
-  Console console(stdout, stderr, out_style, err_style);
+  // The language of the program's texts, chosen once here.
+  Console console(stdout, stderr, out_style, err_style, platform::message_language());
 
   switch (line.outcome) {
-    case Outcome::Help: console.out(Report().text(usage_text(options.program_name))); return 0;
+    case Outcome::Help:
+      console.out(Report().text(usage_text(console.language(), options.program_name)));
+      return 0;
     case Outcome::Version:
       console.out(Report()
                       .text("Pixolan (")
@@ -59,9 +62,19 @@ int run_program(ArgumentList args) {
                       .text("\n")
                       .text(version_details(source_revision())));
       return 0;
-    case Outcome::Error: console.err_text(line.message); return line.exit_code;
+    case Outcome::Error: console.err_text(console.text(line.message)); return line.exit_code;
     case Outcome::Run: break;
   }
+  // The questions of -v and -V need a terminal when standard output is
+  // for a script (with a list on standard input, they read the terminal).
+  const bool keys_from_terminal = options.has_file_list && options.file_list == "-"
+                                      ? platform::has_terminal()
+                                      : platform::is_terminal(stdin);
+  if (options.json && options.verbosity != Verbosity::Quiet && !keys_from_terminal) {
+    console.err_text("--json: -v and -V ask on a terminal; standard input is none.\n");
+    return 3;
+  }
+  if (options.json) console.keep_out_for_json();
   options.counter_file_name = options.program_name + ".CNT";
   options.page_file_name = options.program_name + ".html";
 
@@ -76,7 +89,7 @@ int run_program(ArgumentList args) {
                            [&](std::string_view w) { return w.data() == at; });
     if (it == words.end()) continue;
     words.erase(it);
-    console.err(messages::name_error(bad.shown, messages::CANNOT_BE_NAMED));
+    console.err(messages::name_error(bad.shown, console.text(MessageId::CannotBeNamed)));
     unnamed = true;
   }
   // Expanded before the undo file is made: a "*" never names it. With
@@ -84,7 +97,7 @@ int run_program(ArgumentList args) {
   const FileNames files(options.recursive ? std::vector<std::string_view>() : line.files,
                         options.name_encoding);
   for (const std::string& shown : files.unnamed())
-    console.err(messages::name_error(shown, messages::CANNOT_BE_NAMED));
+    console.err(messages::name_error(shown, console.text(MessageId::CannotBeNamed)));
   if (!files.unnamed().empty()) unnamed = true;
 
   std::FILE* list = nullptr;
@@ -99,6 +112,8 @@ int run_program(ArgumentList args) {
   int exit_code = 0;
   std::unique_ptr<Job> job = start_job(options, console, &exit_code);
   if (!job) return exit_code;
+  ScriptOutput& script = job->script();
+  for (size_t n = files.unnamed().size(); n > 0; --n) ++script.counts().files;
 
   if (args.size() <= 1) {
     print_banner(options, console);
@@ -108,7 +123,10 @@ int run_program(ArgumentList args) {
   // Each word in its directory, in the words' order, until the job ends
   // the run.
   DirectoryWalk walk(console, true);
-  ProgressLine progress(console, options.progress && platform::is_terminal(stderr), encoding);
+  // Never drawn among JSON lines on a terminal.
+  const bool json_on_terminal = options.json && platform::is_terminal(stdout);
+  ProgressLine progress(
+      console, options.progress && platform::is_terminal(stderr) && !json_on_terminal, encoding);
   if (options.recursive || options.has_file_list) {
     FileSources sources(options, console, walk, *job, progress);
     int list_code = 0;
@@ -133,7 +151,9 @@ int run_program(ArgumentList args) {
     progress.update(i + 1, words.size(), dir);
     // A file that needs more memory than there is fails alone.
     try {
+      ++script.counts().files;
       PictureDirectory* at = walk.enter(dir);
+      if (at == nullptr && !script.unreadable(word, walk.failure())) break;
       // The files up to PREFETCH_AHEAD words on, of the same directory, are
       // opened now, so that a cold disk reads them while this one is worked.
       prefetched = std::max(prefetched, i + 1);
@@ -145,7 +165,9 @@ int run_program(ArgumentList args) {
       }
       if (!job->picture(at, file, std::string(word))) break;
     } catch (const std::bad_alloc&) {
-      console.err(messages::name_error(word, platform::error_text(ENOMEM)));
+      platform::Result none = platform::failure(ENOMEM);
+      if (!script.json()) console.err(messages::name_error(word, none.text));
+      if (!script.unreadable(word, none)) break;
     }
   }
   progress.finish();

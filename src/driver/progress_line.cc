@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "core/messages.h"
+
 namespace {
 
 // A second before the first line, a tenth of one between lines.
@@ -16,22 +18,23 @@ int64_t steady_ms() {
 
 }  // namespace
 
-Report progress_text(uint64_t done, std::optional<uint64_t> total, std::string_view directory,
-                     platform::Encoding encoding, size_t width) {
-  std::string counts = std::to_string(done);
-  if (total) counts += " of " + std::to_string(*total);
-  counts += " files  ";
+Report progress_text(Language language, uint64_t done, std::optional<uint64_t> total,
+                     std::string_view directory, platform::Encoding encoding, size_t width) {
+  const std::string done_text = std::to_string(done);
+  const std::string total_text = total ? std::to_string(*total) : std::string();
+  Report line = messages::marked(
+      language, total ? MessageId::ProgressFilesOfTotal : MessageId::ProgressFiles,
+      {{"{done}", done_text, PieceKind::Text}, {"{total}", total_text, PieceKind::Text}});
   if (directory.empty()) directory = ".";
-  size_t room = width > counts.size() ? width - counts.size() : 0;
+  const size_t used = line.joined().size();
+  size_t room = width > used ? width - used : 0;
   if (directory.size() > room) {
     // The head of the path, then "..." in place of the rest.
     size_t keep = room > 3 ? platform::cut_length(directory, room - 3, encoding) : 0;
-    Report line;
-    line.text(counts).bytes(directory.substr(0, keep)).text("...");
+    line.bytes(directory.substr(0, keep)).text("...");
     return line;
   }
-  Report line;
-  line.text(counts).bytes(directory);
+  line.bytes(directory);
   return line;
 }
 
@@ -50,7 +53,7 @@ void ProgressLine::update(uint64_t done, std::optional<uint64_t> total,
   if (now - start_ <= FIRST_DELAY_MS) return;
   if (drawn_at_ && now - *drawn_at_ < REDRAW_MS) return;
   drawn_at_ = now;
-  console_.status(progress_text(done, total, directory, encoding_));
+  console_.status(progress_text(console_.language(), done, total, directory, encoding_));
 }
 
 void ProgressLine::finish() {

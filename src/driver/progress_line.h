@@ -15,10 +15,10 @@
 #include "platform/paths.h"
 
 // The status line: "<done> files  <directory>" or "<done> of <total>
-// files  <directory>", the directory cut (never inside a character) so
-// that the line fits in `width` bytes.
-Report progress_text(uint64_t done, std::optional<uint64_t> total, std::string_view directory,
-                     platform::Encoding encoding, size_t width = 79);
+// files  <directory>" in `language`, the directory cut (never inside a
+// character) so that the line fits in `width` bytes.
+Report progress_text(Language language, uint64_t done, std::optional<uint64_t> total,
+                     std::string_view directory, platform::Encoding encoding, size_t width = 79);
 
 class ProgressLine {
  public:

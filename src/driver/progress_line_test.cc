@@ -79,16 +79,21 @@ TEST_F(ProgressTest, OtherOutputClearsTheLineFirst) {
 }
 
 TEST(ProgressText, DirectoryCutToTheWidth) {
-  EXPECT_EQ(progress_text(12, 40, "photos", platform::Encoding::Utf8).joined(),
+  EXPECT_EQ(progress_text(Language::Japanese, 12, 40, "photos", platform::Encoding::Utf8).joined(),
             "12 of 40 files  photos");
-  EXPECT_EQ(progress_text(1, std::nullopt, "", platform::Encoding::Utf8).joined(), "1 files  .");
+  EXPECT_EQ(
+      progress_text(Language::Japanese, 1, std::nullopt, "", platform::Encoding::Utf8).joined(),
+      "1 files  .");
   // "1 files  " leaves 11 bytes: 8 of the path and "...", no character
   // halved.
-  EXPECT_EQ(progress_text(1, std::nullopt, "abcdefghijkl", platform::Encoding::Utf8, 20).joined(),
+  EXPECT_EQ(progress_text(Language::Japanese, 1, std::nullopt, "abcdefghijkl",
+                          platform::Encoding::Utf8, 20)
+                .joined(),
             "1 files  abcdefgh...");
-  EXPECT_EQ(
-      progress_text(1, std::nullopt, "abcdefg\xC3\xA9xyz", platform::Encoding::Utf8, 20).joined(),
-      "1 files  abcdefg...");
+  EXPECT_EQ(progress_text(Language::Japanese, 1, std::nullopt, "abcdefg\xC3\xA9xyz",
+                          platform::Encoding::Utf8, 20)
+                .joined(),
+            "1 files  abcdefg...");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "driver/rename_job.h"
 
+#include <cerrno>
+#include <optional>
+
 #include "core/messages.h"
+#include "driver/json_objects.h"
 #include "rename/number_lock.h"
 #include "rename/picture_date.h"
 #include "rename/rename.h"
@@ -11,14 +15,16 @@ namespace {
 
 // Shows the template that renames will use and asks to go on.
 bool confirm_template(const std::string& name_template, Console& console) {
-  console.out(Report().text("Format: [").bytes(name_template).text("] "));
-  return console.ask_yes_no("use this FORMAT ?");
+  console.out(messages::marked(console.language(), MessageId::FormatShown,
+                               {{"{template}", name_template}}));
+  return console.ask_yes_no(MessageId::UseThisFormat);
 }
 
 }  // namespace
 
 RenameJob::RenameJob(const Options& options, Console& console)
-    : console_(console),
+    : Job(options, console),
+      console_(console),
       counter_(counter_settings(options)),
       own_names_{options.counter_file_name, options.page_file_name},
       confirm_(options.verbosity != Verbosity::Quiet),
@@ -47,33 +53,63 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
                                             platform::name_code_page())
                              : opened;
     if (!r.ok()) {
-      console_.err(Report().text("Make Undo File: ").text(r.text).text("\n"));
+      console_.err(Report().text(console_.text(MessageId::MakeUndoFile)).text(r.text).text("\n"));
       return 3;
     }
   }
   return 0;
 }
 
+bool RenameJob::object(std::string_view new_name, std::string_view action, std::string_view reason,
+                       const Report& message) {
+  std::string new_path = new_name.empty() ? std::string() : sibling_path(word_, name_, new_name);
+  action_object(script_.object(), word_, new_path, action, reason, message);
+  return script_.send();
+}
+
 bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
-  PictureFacts facts;
-  if (dir != nullptr && unlockable_.count(dir->id()) != 0) {
+  // A directory that cannot be opened was said (or its object written)
+  // when it was entered.
+  if (dir == nullptr) {
     failed_ = true;
     return true;
   }
-  Reading read = dir == nullptr ? Reading::Failed
-                                : read_picture(*dir, name, word, platform::Links::Refuse, entry_,
-                                               buffer_, console_, &facts);
-  if (read != Reading::Picture) {
-    failed_ |= read == Reading::Failed;
-    if (dry_run_ && read == Reading::NoPicture)
-      console_.out(messages::dry_left_alone(shown(*dir, name), messages::DRY_NOT_A_PICTURE));
+  word_ = word;
+  name_ = name;
+  const bool json = script_.json();
+  RunCounts& counts = script_.counts();
+  if (auto locked = unlockable_.find(dir->id()); locked != unlockable_.end()) {
+    failed_ = true;
+    ++counts.failed;
+    return !json || object({}, "failed", "rename-failed",
+                           messages::name_error(dir->shown_name(), locked->second));
+  }
+  PictureFacts facts;
+  platform::Result unreadable;
+  Reading read = read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_,
+                              &facts, json ? &unreadable : nullptr);
+  if (read == Reading::Failed) {
+    failed_ = true;
+    return script_.unreadable(word, unreadable, "failed");
+  }
+  if (read == Reading::NoPicture) {
+    ++counts.not_picture;
+    Report said =
+        messages::dry_left_alone(console_.language(), shown(*dir, name), MessageId::DryNotAPicture);
+    if (json) return object({}, "left", "not-a-picture", said);
+    if (dry_run_) console_.out(said);
     return true;
   }
+  counts.picture(entry_);
   use_picture_date(entry_, facts, date_source_);
   CounterFile* usable = usable_counter(*dir, counter_, console_);
   if (usable == nullptr) {
     failed_ = true;
-    return true;
+    ++counts.failed;
+    if (!json) return true;
+    CounterFile& refused = dir->counter(counter_);
+    return object({}, "failed", "rename-failed",
+                  messages::name_error(refused.file_name(), refused.refusal().text));
   }
   CounterFile& counter = *usable;
   TemplateChoice choice;
@@ -81,41 +117,59 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
   TemplateMatch match = counter.fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
   if (match.fits) {
-    if (dry_run_) console_.out(messages::dry_fits(shown(*dir, entry_.name), match.fitted_template));
-  } else if (confirmed_here(*dir, counter)) {
-    if (dry_run_)
-      plan(*dir, counter);
-    else
-      rename(*dir, counter);
+    Report said =
+        messages::dry_fits(console_.language(), shown(*dir, entry_.name), match.fitted_template);
+    if (json) return object({}, "left", "fits-template", said);
+    if (dry_run_) console_.out(said);
+    return true;
   }
-  return true;
+  if (!confirmed_here(*dir, counter)) {
+    return !json || object({}, "left", "declined",
+                           messages::dry_left_alone(console_.language(), shown(*dir, entry_.name),
+                                                    MessageId::Declined));
+  }
+  return dry_run_ ? plan(*dir, counter) : rename(*dir, counter);
 }
 
 // As rename() and rename_entry() would go, without a change: the count goes
 // up as there, in memory; a name given or taken away earlier in the plan
 // counts as taken or free.
-void RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
+bool RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
   int count = counter.next();
   std::string new_name = new_name_for(entry_, counter.name_template(), count, name_encoding_);
   PlannedNames& names = planned_names(planned_, dir, console_);
-  const char* why = nullptr;
+  std::optional<MessageId> why;
+  std::string_view reason;
   if (is_reserved_name(new_name, own_names_.counter_name, own_names_.page_name,
-                       platform::path_syntax()))
-    why = messages::DRY_NAME_RESERVED;
-  else if (names.exists(dir.files(), new_name))
-    why = messages::DRY_NAME_EXISTS;
-  else if (!platform::is_plain_file_name(new_name))
-    why = messages::DRY_NAME_NOT_PLAIN;
-  if (why != nullptr) {
+                       platform::path_syntax())) {
+    why = MessageId::DryNameReserved;
+    reason = "reserved";
+  } else if (names.exists(dir.files(), new_name)) {
+    why = MessageId::DryNameExists;
+    reason = "exists";
+  } else if (!platform::is_plain_file_name(new_name)) {
+    why = MessageId::DryNameNotPlain;
+    reason = "rename-failed";
+  }
+  if (why) {
     // The run itself would leave the picture without its name, unless
     // the name it finds taken is its own (got_its_name).
-    if (why != messages::DRY_NAME_EXISTS || new_name != entry_.name) failed_ = true;
-    console_.out(messages::dry_new_name(shown(dir, entry_.name), shown(dir, new_name), why));
-    return;
+    bool own = *why == MessageId::DryNameExists && new_name == entry_.name;
+    if (!own) {
+      failed_ = true;
+      ++script_.counts().failed;
+    }
+    Report said = messages::dry_new_name(console_.language(), shown(dir, entry_.name),
+                                         shown(dir, new_name), *why);
+    if (script_.json()) return object(new_name, own ? "left" : "failed", reason, said);
+    console_.out(said);
+    return true;
   }
   names.move(entry_.name, new_name);
-  console_.out(messages::dry_rename(shown(dir, entry_.name), shown(dir, new_name),
-                                    entry_.status == Verdict::Bad));
+  if (script_.json()) return object(new_name, "would-rename");
+  console_.out(messages::dry_rename(console_.language(), shown(dir, entry_.name),
+                                    shown(dir, new_name), entry_.status == Verdict::Bad));
+  return true;
 }
 
 std::string RenameJob::shown(const PictureDirectory& dir, const std::string& name) const {
@@ -124,7 +178,7 @@ std::string RenameJob::shown(const PictureDirectory& dir, const std::string& nam
 
 int RenameJob::finish() {
   undo_.close();
-  return words_exit_code(failed_);
+  return script_.finish(words_exit_code(failed_));
 }
 
 // With -v or -V, a directory whose counter file brings a template other
@@ -137,20 +191,27 @@ bool RenameJob::confirmed_here(PictureDirectory& dir, const CounterFile& counter
   return *dir.template_answer;
 }
 
-void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
+bool RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
+  const bool json = script_.json();
+  RunCounts& counts = script_.counts();
   NumberLock lock(dir.files(), counter.file_name(), [&] {
     if (said_waiting_.insert(dir.id()).second)
-      console_.err(messages::name_error(dir.shown_name(), messages::ANOTHER_RUN_RENAMING));
+      console_.err(
+          messages::name_error(dir.shown_name(), console_.text(MessageId::AnotherRunRenaming)));
   });
   if (!lock.held()) {
-    if (unlockable_.insert(dir.id()).second)
-      console_.err(messages::name_error(dir.shown_name(), lock.result().text));
+    const std::string& why = lock.result().text;
+    if (unlockable_.emplace(dir.id(), why).second)
+      console_.err(messages::name_error(dir.shown_name(), why));
     failed_ = true;
-    return;
+    ++counts.failed;
+    return !json ||
+           object({}, "failed", "rename-failed", messages::name_error(dir.shown_name(), why));
   }
   counter.refresh();
   // Another run renamed the picture while this one read it.
-  if (!dir.files().exists(entry_.name)) return;
+  if (!dir.files().exists(entry_.name))
+    return !json || script_.unreadable(word_, platform::failure(ENOENT));
   int count = counter.next();
   std::string new_name = new_name_for(entry_, counter.name_template(), count, name_encoding_);
   // The count is stored before the rename it numbers: a run cut short
@@ -164,11 +225,36 @@ void RenameJob::rename(PictureDirectory& dir, CounterFile& counter) {
     undo_dir = undo_directory(dir.path(), platform::full_path(dir.path()), platform::path_syntax());
   // The rename is done under the lock, so that no other run takes a
   // number for this picture meanwhile; but never a question is asked
-  // while the lock is held.
+  // while the lock is held. With --json the pair goes with a question only
+  // (to standard error).
   if (ask_each_) lock.release();
+  if (!json || ask_each_) console_.out(rename_pair(shown(dir, entry_.name), shown(dir, new_name)));
   RenameResult result = rename_entry(dir.files(), entry_, new_name, ask_each_, own_names_, console_,
                                      &undo_, undo_dir, show_paths_ ? dir.prefix() : "");
   lock.release();
-  report_rename(result, ask_each_, console_);
-  if (!got_its_name(result)) failed_ = true;
+  bool kept = got_its_name(result);
+  if (!kept) {
+    failed_ = true;
+    ++counts.failed;
+  }
+  if (result.outcome == RenameOutcome::Renamed) ++counts.renamed;
+  if (!json) {
+    report_rename(result, ask_each_, console_);
+    return true;
+  }
+  rename_notes(result, console_);
+  switch (result.outcome) {
+    case RenameOutcome::Renamed: return object(new_name, "renamed");
+    case RenameOutcome::Declined:
+      return object(new_name, "left", "declined",
+                    messages::dry_left_alone(console_.language(), shown(dir, entry_.name),
+                                             MessageId::Declined));
+    case RenameOutcome::Exists:
+      return object(new_name, kept ? "left" : "failed", "exists",
+                    rename_message(result, console_.language()));
+    case RenameOutcome::Reserved:
+      return object(new_name, "failed", "reserved", rename_message(result, console_.language()));
+    case RenameOutcome::Failed: break;
+  }
+  return object(new_name, "failed", "rename-failed", rename_message(result, console_.language()));
 }

@@ -29,9 +29,14 @@ class RenameJob final : public Job {
 
  private:
   bool confirmed_here(PictureDirectory& dir, const CounterFile& counter);
-  void rename(PictureDirectory& dir, CounterFile& counter);
+  // These two and object(): false when the run must end.
+  bool rename(PictureDirectory& dir, CounterFile& counter);
   // A dry run's rename: counts, and says what the rename would do.
-  void plan(PictureDirectory& dir, CounterFile& counter);
+  bool plan(PictureDirectory& dir, CounterFile& counter);
+  // With --json, the object of the word worked now, with `new_name` as its
+  // new path.
+  bool object(std::string_view new_name, std::string_view action, std::string_view reason = {},
+              const Report& message = Report());
   // A name of `dir` as lines show it: with --recursive, its path from here.
   std::string shown(const PictureDirectory& dir, const std::string& name) const;
 
@@ -49,11 +54,13 @@ class RenameJob final : public Job {
   std::string confirmed_template_;
   // Directories whose lock could not be had (their pictures are passed
   // over) and those where a wait for it was said, each said once.
-  std::set<platform::DirectoryId> unlockable_;
+  std::map<platform::DirectoryId, std::string> unlockable_;  // with the reason
   std::set<platform::DirectoryId> said_waiting_;
   UndoFile undo_;
   FileEntry entry_;
   platform::ReadBuffer buffer_;
   // A word could not be read or a picture could not be given its name.
   bool failed_ = false;
+  std::string word_;  // the word worked now, and its file's name
+  std::string name_;
 };

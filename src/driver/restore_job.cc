@@ -1,11 +1,15 @@
 #include "driver/restore_job.h"
 
+#include <optional>
+
 #include "core/messages.h"
+#include "driver/json_objects.h"
 #include "rename/rename.h"
 #include "rename/reserved_names.h"
 
 RestoreJob::RestoreJob(const Options& options, Console& console)
-    : console_(console),
+    : Job(options, console),
+      console_(console),
       counter_(counter_settings(options)),
       own_names_{options.counter_file_name, options.page_file_name},
       show_paths_(options.recursive),
@@ -13,16 +17,40 @@ RestoreJob::RestoreJob(const Options& options, Console& console)
   if (counter_.name_template) f_template_ = *counter_.name_template;
 }
 
+bool RestoreJob::object(std::string_view new_name, std::string_view action, std::string_view reason,
+                        const Report& message) {
+  std::string new_path = new_name.empty() ? std::string() : sibling_path(word_, name_, new_name);
+  action_object(script_.object(), word_, new_path, action, reason, message);
+  return script_.send();
+}
+
 bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
-  Reading read = dir == nullptr ? Reading::Failed
-                                : read_picture(*dir, name, word, platform::Links::Refuse, entry_,
-                                               buffer_, console_);
-  if (read != Reading::Picture) {
-    failed_ |= read == Reading::Failed;
-    if (dry_run_ && read == Reading::NoPicture)
-      console_.out(messages::dry_left_alone(shown(*dir, name), messages::DRY_NOT_A_PICTURE));
+  // A directory that cannot be opened was said (or its object written)
+  // when it was entered.
+  if (dir == nullptr) {
+    failed_ = true;
     return true;
   }
+  word_ = word;
+  name_ = name;
+  const bool json = script_.json();
+  RunCounts& counts = script_.counts();
+  platform::Result unreadable;
+  Reading read = read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_,
+                              nullptr, json ? &unreadable : nullptr);
+  if (read == Reading::Failed) {
+    failed_ = true;
+    return script_.unreadable(word, unreadable, "failed");
+  }
+  if (read == Reading::NoPicture) {
+    ++counts.not_picture;
+    Report said =
+        messages::dry_left_alone(console_.language(), shown(*dir, name), MessageId::DryNotAPicture);
+    if (json) return object({}, "left", "not-a-picture", said);
+    if (dry_run_) console_.out(said);
+    return true;
+  }
+  counts.picture(entry_);
   // The -f template, then the last one of the counter file.
   TemplateChoice choice;
   choice.first = f_template_;
@@ -31,40 +59,84 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   CounterFile* counter = usable_counter(*dir, counter_, console_);
   if (counter == nullptr) {
     failed_ = true;
-    return true;
+    ++counts.failed;
+    if (!json) return true;
+    CounterFile& refused = dir->counter(counter_);
+    return object({}, "failed", "rename-failed",
+                  messages::name_error(refused.file_name(), refused.refusal().text));
   }
   TemplateMatch match = counter->fits(entry_.name, choice);
   if (match.capture.has_base_name) entry_.base_name = match.capture.base_name;
-  if (!dry_run_) {
-    if (match.fits && !got_its_name(restore_entry(dir->files(), entry_, own_names_, console_,
-                                                  show_paths_ ? dir->prefix() : "")))
-      failed_ = true;
+  if (!match.fits) {
+    Report said = messages::dry_left_alone(console_.language(), shown(*dir, entry_.name),
+                                           MessageId::DryFitsNoTemplate);
+    if (json) return object({}, "left", "fits-no-template", said);
+    if (dry_run_) console_.out(said);
     return true;
   }
-  if (!match.fits) {
-    console_.out(
-        messages::dry_left_alone(shown(*dir, entry_.name), messages::DRY_FITS_NO_TEMPLATE));
-    return true;
+  if (!dry_run_) {
+    std::string target = restore_name(entry_);
+    if (!json)
+      console_.out(Report()
+                       .text("[")
+                       .bytes(shown(*dir, entry_.name))
+                       .text("]->[")
+                       .bytes(shown(*dir, target))
+                       .text("]\n"));
+    RenameResult result =
+        restore_entry(dir->files(), entry_, own_names_, show_paths_ ? dir->prefix() : "");
+    bool kept = got_its_name(result);
+    if (!kept) {
+      failed_ = true;
+      ++counts.failed;
+    }
+    if (result.outcome == RenameOutcome::Renamed) ++counts.restored;
+    if (!json) {
+      report_restore(result, console_);
+      return true;
+    }
+    switch (result.outcome) {
+      case RenameOutcome::Renamed: return object(target, "restored");
+      case RenameOutcome::Exists:
+        return object(target, kept ? "left" : "failed", "exists",
+                      restore_message(result, console_.language()));
+      case RenameOutcome::Reserved:
+        return object(target, "failed", "reserved", restore_message(result, console_.language()));
+      default:
+        return object(target, "failed", "rename-failed",
+                      restore_message(result, console_.language()));
+    }
   }
   // As restore_entry would go, without a change; a name the run could not
   // give is a failure here as there.
   std::string target = restore_name(entry_);
   PlannedNames& names = planned_names(planned_, *dir, console_);
-  const char* why = nullptr;
+  std::optional<MessageId> why;
+  std::string_view reason;
   if (is_reserved_name(target, own_names_.counter_name, own_names_.page_name,
                        platform::path_syntax())) {
-    failed_ = true;
-    why = messages::DRY_NAME_RESERVED;
+    why = MessageId::DryNameReserved;
+    reason = "reserved";
   } else if (names.exists(dir->files(), target)) {
-    if (target != entry_.name) failed_ = true;
-    why = messages::DRY_NAME_EXISTS;
+    why = MessageId::DryNameExists;
+    reason = "exists";
   }
-  if (why != nullptr) {
-    console_.out(messages::dry_new_name(shown(*dir, entry_.name), shown(*dir, target), why));
-  } else {
-    names.move(entry_.name, target);
-    console_.out(messages::dry_rename(shown(*dir, entry_.name), shown(*dir, target), false));
+  if (why) {
+    bool own = *why == MessageId::DryNameExists && target == entry_.name;
+    if (!own) {
+      failed_ = true;
+      ++counts.failed;
+    }
+    Report said = messages::dry_new_name(console_.language(), shown(*dir, entry_.name),
+                                         shown(*dir, target), *why);
+    if (json) return object(target, own ? "left" : "failed", reason, said);
+    console_.out(said);
+    return true;
   }
+  names.move(entry_.name, target);
+  if (json) return object(target, "would-restore");
+  console_.out(messages::dry_rename(console_.language(), shown(*dir, entry_.name),
+                                    shown(*dir, target), false));
   return true;
 }
 

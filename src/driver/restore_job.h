@@ -12,9 +12,13 @@ class RestoreJob final : public Job {
  public:
   RestoreJob(const Options& options, Console& console);
   bool picture(PictureDirectory* dir, const std::string& name, const std::string& word) override;
-  int finish() override { return words_exit_code(failed_); }
+  int finish() override { return script_.finish(words_exit_code(failed_)); }
 
  private:
+  // With --json, the object of the word worked now, with `new_name` as its
+  // new path; false when the run must end.
+  bool object(std::string_view new_name, std::string_view action, std::string_view reason = {},
+              const Report& message = Report());
   // A name of `dir` as lines show it: with --recursive, its path from here.
   std::string shown(const PictureDirectory& dir, const std::string& name) const;
 
@@ -28,4 +32,6 @@ class RestoreJob final : public Job {
   FileEntry entry_;
   platform::ReadBuffer buffer_;
   bool failed_ = false;  // a word could not be read or a picture not restored
+  std::string word_;     // the word worked now, and its file's name
+  std::string name_;
 };

@@ -35,7 +35,7 @@ bool TreeWalk::enter(const std::string& path) {
   }
   for (const Level& level : levels_) {
     if (level.id == id) {
-      console_.err(messages::name_error(path, DIRECTORY_MET_TWICE));
+      console_.err(messages::name_error(path, console_.text(MessageId::DirectoryMetTwice)));
       failed_ = true;
       listing_.clear();
       return false;

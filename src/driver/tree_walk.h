@@ -18,10 +18,6 @@
 #include "core/console.h"
 #include "platform/platform.h"
 
-// The directories already met on the walk's path: said as
-// "<directory>: a directory met twice, not walked again".
-inline constexpr char DIRECTORY_MET_TWICE[] = "a directory met twice, not walked again";
-
 class TreeWalk {
  public:
   using Lister = std::function<platform::Result(

@@ -137,7 +137,9 @@ TEST_F(TreeWalkTest, DirectoryAlreadyOnThePathIsNotWalkedAgain) {
   // A bind mount of t inside itself: the same directory under another path.
   tree_["t/bind"] = {tree_["t"].id, tree_["t"].entries};
   EXPECT_EQ(walk("t"), (std::vector<std::string>{"t|a.png", "t/x|b.png"}));
-  EXPECT_EQ(err(), std::string("t/bind: ") + DIRECTORY_MET_TWICE + "\n");
+  EXPECT_EQ(err(), "t/bind: " +
+                       std::string(message_text(Language::Japanese, MessageId::DirectoryMetTwice)) +
+                       "\n");
   EXPECT_TRUE(failed_);
 }
 

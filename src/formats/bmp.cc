@@ -6,13 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/sjis_text.h"
-
 namespace {
-
-constexpr auto OS2_1X_LABEL = sjis_text("OS/2 1.x 形式 ");
-constexpr auto OS2_2X_LABEL = sjis_text("OS/2 2.x 形式 ");
-constexpr auto WINDOWS_3X_LABEL = sjis_text("Windows 3.x 形式 ");
 
 constexpr size_t FILE_HEADER_SIZE = 14;
 constexpr size_t FILE_SIZE_FIELD = 2;  // the size of the file, as the file header states it
@@ -73,7 +67,7 @@ bool probe_bmp(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   e.format = Format::Bmp;
   ctx.report_name();
-  ctx.report("BMP:\t");
+  ctx.report_label("BMP:");
 
   uint32_t expected = le32(file_header + FILE_SIZE_FIELD);
 
@@ -87,7 +81,7 @@ bool probe_bmp(ProbeContext& ctx) {
   switch (info_size & 0xFF) {
     case 0x0C: {
       size_ok = e.set_computed_size(le16(info + 4), le16(info + 6));
-      ctx.report("%s", OS2_1X_LABEL.c_str());
+      ctx.report(MessageId::BmpOs2V1);
       ctx.report("%ux%upixels ", e.width, e.height);
       ctx.report("%dbits\t", static_cast<int>(le16(info + 10)));
       break;
@@ -95,7 +89,7 @@ bool probe_bmp(ProbeContext& ctx) {
     case 0x40: {
       size_ok = e.set_computed_size(static_cast<int32_t>(le32(info + 4)),
                                     static_cast<int32_t>(le32(info + 8)));
-      ctx.report("%s", OS2_2X_LABEL.c_str());
+      ctx.report(MessageId::BmpOs2V2);
       ctx.report("%ux%upixels ", e.width, e.height);
       ctx.report("%dbits\t", static_cast<int>(le16(info + 14)));
       break;
@@ -125,7 +119,7 @@ bool probe_bmp(ProbeContext& ctx) {
           pixel_size(width, height, bit_count) + palette_size(colours_used, bit_count) + 54;
       if (computed >= 0 && computed < int64_t{expected}) expected = static_cast<uint32_t>(computed);
 
-      ctx.report("%s", WINDOWS_3X_LABEL.c_str());
+      ctx.report(MessageId::BmpWindowsV3);
       ctx.report("%ux%upixels ", e.width, e.height);
       ctx.report("%dbits\t", static_cast<int>(bit_count));
       switch (compression) {

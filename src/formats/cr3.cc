@@ -80,7 +80,7 @@ bool probe_cr3(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   e.format = Format::Raw;
   ctx.report_name();
-  ctx.report("RAW(CR3):\t");
+  ctx.report_label("RAW(CR3):");
 
   CanonBoxes canon;
   BoxWalker top(in.rewound());

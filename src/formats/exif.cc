@@ -51,8 +51,10 @@ void report_exif_version(const ProbeContext& ctx, const IfdRecord& exif,
   if (!bytes.read_exact(v, sizeof v) || v[0] == ' ') return;
   char text[6] = {static_cast<char>(v[0]), static_cast<char>(v[1]), '.',
                   static_cast<char>(v[2]), static_cast<char>(v[3]), '\0'};
+  std::string_view version(text);  // up to a zero byte
   ctx.report("ExifVersion: ");
-  ctx.report_bytes(std::string_view(text));  // up to a zero byte
+  ctx.report_bytes(version);
+  ctx.keep_item("ExifVersion", version);
   ctx.report("\t");
 }
 
@@ -115,14 +117,14 @@ bool probe_exif(ProbeContext& ctx) {
 
   ctx.facts.format = Format::Exif;
   ctx.report_name();
-  ctx.report("Exif(JPEG):\t");
+  ctx.report_label("Exif(JPEG):");
   // The segment's payload, as far as the length and the file go.
   Input payload = in.slice(6, length >= 2 ? length - 2 : 0);
   if (!report_exif_segment(ctx, payload, 6)) return true;
 
   MarkerWalkResult walk =
       walk_after_first_segment(ctx, MarkerWalkSettings{false, false}, JPEG_APP1, length);
-  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE.c_str());
+  if (walk.restarts > 0) ctx.report(MessageId::JpegRestartInterval);
   ctx.report_verdict();
   return true;
 }

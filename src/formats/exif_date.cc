@@ -8,6 +8,7 @@ void take_exif_date(ProbeContext& ctx, const std::string* date, DateOrigin origi
   ctx.facts.date_origin = origin;
   ctx.report("ExifDate: ");
   ctx.report_bytes(text);
+  ctx.keep_item("ExifDate", text);
   ctx.report("\t");
 }
 

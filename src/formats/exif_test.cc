@@ -99,7 +99,8 @@ TEST(Exif, ReportLines) {
       {"walk ends early", file(none, nullptr, jpeg_scan("\x01\x02")), HEAD + "BAD\n",
        Fault::NoEndMarker},
       {"restart markers", file(none, nullptr, jpeg_scan("\xFF\xD3") + JPEG_EOI_BYTES),
-       HEAD + RESTART_INTERVAL_NOTE.c_str() + "OK\n"},
+       HEAD + std::string(message_text(Language::Japanese, MessageId::JpegRestartInterval)) +
+           "OK\n"},
   };
   for (const Case& c : cases) {
     ProbeRun r = run_probe(probe_exif, c.bytes);

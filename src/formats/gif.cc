@@ -121,16 +121,16 @@ bool probe_gif(ProbeContext& ctx) {
   if (!in.read_exact(header, sizeof header)) return false;
   const char* label = nullptr;
   if (std::memcmp(header, "GIF87a", 6) == 0) {
-    label = "GIF(GIF87a):\t";
+    label = "GIF(GIF87a):";
   } else if (std::memcmp(header, "GIF89a", 6) == 0) {
-    label = "GIF(GIF89a):\t";
+    label = "GIF(GIF89a):";
   } else {
     return false;
   }
 
   PictureFacts& e = ctx.facts;
   ctx.report_name();
-  ctx.report("%s", label);
+  ctx.report_label(label);
   e.format = Format::Gif;
   e.pass();
   e.width = le16(header + 6);

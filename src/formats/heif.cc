@@ -484,9 +484,7 @@ bool probe_heif(ProbeContext& ctx) {
   ctx.report_name();
   char name[5] = {static_cast<char>(label >> 24), static_cast<char>(label >> 16),
                   static_cast<char>(label >> 8), static_cast<char>(label), '\0'};
-  ctx.report(avif != 0 ? "AVIF(" : "HEIF(");
-  ctx.report_bytes(name, 4);
-  ctx.report("):\t");
+  ctx.report_label(avif != 0 ? "AVIF(" : "HEIF(", std::string_view(name, 4), "):");
 
   ctx.facts.pass();
   HeifReader reader(ctx);

@@ -257,21 +257,23 @@ void report_text_tags(const ProbeContext& ctx, const IfdRecord& record,
                       const ByteReaderState& state) {
   struct TextTag {
     TiffTag tag;
-    const char* label;
+    const char* name;
   };
   static constexpr TextTag TEXT_TAGS[] = {
-      {TiffTag::Make, "Make: ["},
-      {TiffTag::Model, "Model: ["},
-      {TiffTag::Artist, "Artist: ["},
-      {TiffTag::Copyright, "Copyright: ["},
-      {TiffTag::ImageDescription, "ImageDescription: ["},
-      {TiffTag::DocumentName, "DocumentName: ["},
+      {TiffTag::Make, "Make"},
+      {TiffTag::Model, "Model"},
+      {TiffTag::Artist, "Artist"},
+      {TiffTag::Copyright, "Copyright"},
+      {TiffTag::ImageDescription, "ImageDescription"},
+      {TiffTag::DocumentName, "DocumentName"},
   };
   for (const TextTag& t : TEXT_TAGS) {
     std::string text;
     if (!ifd_text(record, state, t.tag, &text)) continue;
-    ctx.report("%s", t.label);
-    ctx.report_bytes(std::string_view(text.c_str()));  // up to a zero byte
+    std::string_view shown(text.c_str());  // up to a zero byte
+    ctx.report("%s: [", t.name);
+    ctx.report_bytes(shown);
     ctx.report("] ");
+    ctx.keep_item(t.name, shown);
   }
 }

@@ -13,28 +13,20 @@ namespace {
 // The coding process of each start-of-frame marker.
 struct SofLabel {
   uint32_t code;
-  SjisText<80> text;
+  MessageId text;
 };
 constexpr SofLabel SOF_LABELS[] = {
-    {0xC0, sjis_text<80>("非差分ハフマン符号：基本ＤＣＴ方式 ")},
-    {0xC1, sjis_text<80>("非差分ハフマン符号：拡張シーケンシャルＤＣＴ方式 ")},
-    {0xC2, sjis_text<80>("非差分ハフマン符号：プログレッシブＤＣＴ方式 ")},
-    {0xC3, sjis_text<80>("非差分ハフマン符号：空間（シーケンシャル）可逆方式 ")},
-    {0xC5, sjis_text<80>("非差分ハフマン符号：差分シーケンシャルＤＣＴ方式 ")},
-    {0xC6, sjis_text<80>("非差分ハフマン符号：差分プログレッシブＤＣＴ方式 ")},
-    {0xC7, sjis_text<80>("非差分ハフマン符号：差分空間方式 ")},
-    {0xC9, sjis_text<80>("非差分算術符号：拡張シーケンシャルＤＣＴ方式 ")},
-    {0xCA, sjis_text<80>("非差分算術符号：プログレッシブＤＣＴ方式 ")},
-    {0xCB, sjis_text<80>("非差分算術符号：空間（シーケンシャル）可逆方式 ")},
-    {0xCD, sjis_text<80>("差分算術符号：差分シーケンシャルＤＣＴ方式 ")},
-    {0xCE, sjis_text<80>("差分算術符号：差分プログレッシブＤＣＴ方式 ")},
-    {0xCF, sjis_text<80>("差分算術符号：差分空間方式 ")},
+    {0xC0, MessageId::JpegSof0},  {0xC1, MessageId::JpegSof1},  {0xC2, MessageId::JpegSof2},
+    {0xC3, MessageId::JpegSof3},  {0xC5, MessageId::JpegSof5},  {0xC6, MessageId::JpegSof6},
+    {0xC7, MessageId::JpegSof7},  {0xC9, MessageId::JpegSof9},  {0xCA, MessageId::JpegSof10},
+    {0xCB, MessageId::JpegSof11}, {0xCD, MessageId::JpegSof13}, {0xCE, MessageId::JpegSof14},
+    {0xCF, MessageId::JpegSof15},
 };
 
 // The label of a start-of-frame marker; null for any other marker.
-const char* sof_label(uint32_t code) {
+const SofLabel* sof_label(uint32_t code) {
   for (const SofLabel& label : SOF_LABELS)
-    if (label.code == code) return label.text.c_str();
+    if (label.code == code) return &label;
   return nullptr;
 }
 
@@ -47,7 +39,7 @@ void report_frame(ProbeContext& ctx, uint32_t code, Input payload) {
   int components = d[5];
   ctx.facts.width = width;
   ctx.facts.height = height;
-  ctx.report("%s", sof_label(code));
+  ctx.report(sof_label(code)->text);
   ctx.report("%ux%upixels %dbits\t", width, height, precision * components);
 }
 
@@ -256,7 +248,7 @@ bool probe_jpeg(ProbeContext& ctx) {
   if (jfif) {
     e.format = Format::Jfif;
     ctx.report_name();
-    ctx.report("JPEG(JFIF):\t");
+    ctx.report_label("JPEG(JFIF):");
     unsigned char f[9];  // version, units, X and Y density, thumbnail size
     if (fields.read_exact(f, sizeof f)) {
       ctx.report("Density X:%d, Y:%d ", static_cast<int>(be16(f + 3)),
@@ -273,7 +265,7 @@ bool probe_jpeg(ProbeContext& ctx) {
     e.format = Format::Jfxx;
     ctx.report_bytes(ctx.name);
     ctx.report(":\n");
-    ctx.report("JPEG(JFXX):\t");
+    ctx.report_label("JPEG(JFXX):");
     int code = fields.getc();
     unsigned char size[2];
     if (code == 0x10) {
@@ -296,7 +288,7 @@ bool probe_jpeg(ProbeContext& ctx) {
   if (walk.app_segments >= 2) {
     ctx.report("Additional Application Data Segment(%02d)\t", walk.app_segments);
   }
-  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE.c_str());
+  if (walk.restarts > 0) ctx.report(MessageId::JpegRestartInterval);
   ctx.report_verdict();
   return true;
 }

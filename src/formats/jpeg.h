@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "core/fault.h"
-#include "core/sjis_text.h"
 #include "formats/probe.h"
 
 inline constexpr uint32_t JPEG_SOI = 0xFFD8;
@@ -49,5 +48,3 @@ bool find_exif_segment(Input whole, Input* payload, uint64_t* payload_at);
 
 // The JFIF and JFXX reader; see probe.h for the contract.
 bool probe_jpeg(ProbeContext& ctx);
-
-inline constexpr auto RESTART_INTERVAL_NOTE = sjis_text("リスタートインターバル有り ");

@@ -15,7 +15,7 @@ const std::string PROGRESSIVE =
     "\x94\xf1\x8d\xb7\x95\xaa\x83\x6e\x83\x74\x83\x7d\x83\x93\x95\x84\x8d\x86\x81\x46"
     "\x83\x76\x83\x8d\x83\x4f\x83\x8c\x83\x62\x83\x56\x83\x75\x82\x63\x82\x62\x82\x73"
     "\x95\xfb\x8e\xae\x20";
-const std::string RESTART_NOTE = RESTART_INTERVAL_NOTE.c_str();
+const std::string RESTART_NOTE(message_text(Language::Japanese, MessageId::JpegRestartInterval));
 
 std::string jfif_app0(unsigned units, unsigned x, unsigned y, unsigned tw = 0, unsigned th = 0) {
   std::string p = std::string("JFIF\0\x01\x02", 7) + static_cast<char>(units) + be16s(x) +

@@ -100,7 +100,7 @@ bool probe_jxl(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   e.format = Format::Jxl;
   ctx.report_name();
-  ctx.report(bare ? "JPEG XL(codestream):\t" : "JPEG XL(container):\t");
+  ctx.report_label(bare ? "JPEG XL(codestream):" : "JPEG XL(container):");
 
   Input codestream;
   uint64_t codestream_at = 0;

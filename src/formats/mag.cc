@@ -10,8 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/sjis_text.h"
-
 namespace {
 
 constexpr size_t LEAD_SIZE = 12;    // signature, version, type, machine code
@@ -21,41 +19,32 @@ constexpr size_t EDGES_OFFSET = 4;  // of the picture header
 
 struct ScreenMode {
   unsigned mode;
-  SjisText<40> label;
+  MessageId label;
 };
 constexpr ScreenMode SCREEN_MODES[] = {
-    {0x00, sjis_text<40>("400 ラインアナログ 16 色 ")},
-    {0x01, sjis_text<40>("200 ラインアナログ 16 色 ")},
-    {0x02, sjis_text<40>("400 ラインアナログ 8 色 ")},
-    {0x03, sjis_text<40>("200 ラインアナログ 8 色 ")},
-    {0x06, sjis_text<40>("400 ラインデジタル 8 色 ")},
-    {0x07, sjis_text<40>("200 ラインデジタル 8 色 ")},
-    {0x85, sjis_text<40>("200 ライン固定 256 色 ")},
+    {0x00, MessageId::MagAnalog400Colours16}, {0x01, MessageId::MagAnalog200Colours16},
+    {0x02, MessageId::MagAnalog400Colours8},  {0x03, MessageId::MagAnalog200Colours8},
+    {0x06, MessageId::MagDigital400Colours8}, {0x07, MessageId::MagDigital200Colours8},
+    {0x85, MessageId::MagFixed200Colours256},
 };
-constexpr auto UNKNOWN_SCREEN_MODE = sjis_text("不明なスクリーンモード ");
 
-const char* screen_mode_label(unsigned mode) {
+MessageId screen_mode_label(unsigned mode) {
   for (const ScreenMode& m : SCREEN_MODES)
-    if (m.mode == mode) return m.label.c_str();
-  return UNKNOWN_SCREEN_MODE.c_str();
+    if (m.mode == mode) return m.label;
+  return MessageId::MagUnknownScreenMode;
 }
 
 struct FlagLabel {
   unsigned bit;
-  const char* label;
+  MessageId label;
 };
-
-constexpr auto ASPECT_FLAG = sjis_text("アズペクト比フラグ\t");
-constexpr auto EIGHT_COLOURS_FLAG = sjis_text("８色フラグ\t");
-constexpr auto FIXED_PALETTE_FLAG = sjis_text("固定パレットフラグ\t");
-constexpr auto COLOURS_256_FLAG = sjis_text("256色フラグ\t");
 
 // One label for each set bit of the screen mode, in this order.
 constexpr FlagLabel FLAG_LABELS[] = {
-    {0x02, ASPECT_FLAG.c_str()},
-    {0x04, EIGHT_COLOURS_FLAG.c_str()},
-    {0x08, FIXED_PALETTE_FLAG.c_str()},
-    {0x80, COLOURS_256_FLAG.c_str()},
+    {0x02, MessageId::MagAspectFlag},
+    {0x04, MessageId::MagEightColoursFlag},
+    {0x08, MessageId::MagFixedPaletteFlag},
+    {0x80, MessageId::Mag256ColoursFlag},
 };
 
 // Writes a view's bytes to the report as they are.
@@ -75,9 +64,7 @@ void report_variant(const ProbeContext& ctx, const unsigned char* lead) {
     label = lead[6] == 'A' ? "MAKI Type A (" : lead[6] == 'B' ? "MAKI Type B (" : "MAKI(";
   }
   if (label == nullptr) return;
-  ctx.report("%s", label);
-  ctx.report_bytes(code);
-  ctx.report("):\t");
+  ctx.report_label(label, code, "):");
 }
 
 }  // namespace
@@ -118,9 +105,9 @@ bool probe_mag(ProbeContext& ctx) {
   }
 
   unsigned mode = header[3];
-  ctx.report("%s", screen_mode_label(mode));
+  ctx.report(screen_mode_label(mode));
   for (const FlagLabel& flag : FLAG_LABELS) {
-    if (mode & flag.bit) ctx.report("%s", flag.label);
+    if (mode & flag.bit) ctx.report(flag.label);
   }
 
   const unsigned char* edges = header + EDGES_OFFSET;

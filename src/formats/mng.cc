@@ -57,7 +57,7 @@ bool probe_mng(ProbeContext& ctx) {
 
   PictureFacts& e = ctx.facts;
   ctx.report_name();
-  ctx.report("MNG:\t");
+  ctx.report_label("MNG:");
   e.format = Format::Mng;
   e.width = be32(head + FRAME_WIDTH);
   e.height = be32(head + FRAME_HEIGHT);

@@ -101,7 +101,7 @@ bool probe_orf_rw2(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   e.format = Format::Raw;
   ctx.report_name();
-  ctx.report(rw2 ? "RAW(RW2):\t" : "RAW(ORF):\t");
+  ctx.report_label(rw2 ? "RAW(RW2):" : "RAW(ORF):");
 
   // The header's number is not 42, so the structure is opened by hand.
   TiffArea area;

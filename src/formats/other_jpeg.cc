@@ -23,15 +23,15 @@ bool probe_other_jpeg(ProbeContext& ctx) {
   MarkerWalkSettings settings{false, !has_exif};
   if (has_exif) {
     ctx.facts.format = Format::Exif;
-    ctx.report("Exif(JPEG):\t");
+    ctx.report_label("Exif(JPEG):");
     if (!report_exif_segment(ctx, exif, exif_at)) return true;
   } else {
     ctx.facts.format = Format::Jpeg;
-    ctx.report("JPEG:\t");
+    ctx.report_label("JPEG:");
   }
 
   MarkerWalkResult walk = walk_after_soi(ctx, settings);
-  if (walk.restarts > 0) ctx.report("%s", RESTART_INTERVAL_NOTE.c_str());
+  if (walk.restarts > 0) ctx.report(MessageId::JpegRestartInterval);
   ctx.report_verdict();
   return true;
 }

@@ -64,7 +64,7 @@ bool probe_pict(ProbeContext& ctx) {
   // edge gives no picture.
   bool frame_ok = e.set_computed_size(int64_t{right} - left, int64_t{bottom} - top);
   ctx.report_name();
-  ctx.report("Macintosh PICT:\t");
+  ctx.report_label("Macintosh PICT:");
   ctx.report("Version 0x%08x\t", version);
   ctx.report("%ux%upixels\t", e.width, e.height);
   // The picture starts at position 512, so its version 2 opcodes lie at
@@ -101,7 +101,7 @@ bool probe_pcx(ProbeContext& ctx) {
   e.format = Format::Pcx;
   bool window_ok = e.set_computed_size(int64_t{x_max} - x_min + 1, int64_t{y_max} - y_min + 1);
   ctx.report_name();
-  ctx.report("PC Paintbrush image:\t");
+  ctx.report_label("PC Paintbrush image:");
   if (manufacturer == 0x0A) ctx.report("ZSoftPCX\t");
   ctx.report("%ux%upixels\t", e.width, e.height);
   ctx.report("%dbits\t", static_cast<int>(bits * planes));

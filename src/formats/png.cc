@@ -131,7 +131,7 @@ bool probe_png(ProbeContext& ctx) {
 
   PictureFacts& e = ctx.facts;
   ctx.report_name();
-  ctx.report("PNG:\t");
+  ctx.report_label("PNG:");
   e.format = Format::Png;
 
   // The first chunk: its header, then the header fields from its data.

@@ -39,6 +39,13 @@ void ProbeContext::report(const char* format, ...) const {
   va_end(ap);
 }
 
+void ProbeContext::report_label(std::string_view text, std::string_view bytes,
+                                std::string_view tail) const {
+  if (out == nullptr) return;
+  out->text(text).bytes(bytes).text(tail).text("\t");
+  facts.label.assign(text).append(bytes).append(tail);
+}
+
 bool identify(ProbeContext& ctx) {
   Input whole = ctx.in.rewound();
   unsigned char head[2];

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/file_entry.h"
+#include "core/message_table.h"
 #include "core/report.h"
 #include "formats/input.h"
 
@@ -30,6 +31,10 @@ struct ProbeContext {
 
   // The program's own text, printf-style.
   void report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+  // A text of the message table, in the report's language.
+  void report(MessageId id) const {
+    if (out != nullptr) out->text(message_text(out->language(), id));
+  }
   // Bytes taken from the file or its name, as they are.
   void report_bytes(const void* data, size_t n) const {
     if (out != nullptr) out->bytes(data, n);
@@ -40,6 +45,16 @@ struct ProbeContext {
   // "<name>:\t", which begins most report lines.
   void report_name() const {
     if (out != nullptr) out->bytes(name).text(":\t");
+  }
+  // The label after the name, then its tab: own text, bytes from the file
+  // (a brand, a machine code) and own text again. With a report, the facts
+  // keep the label as the line shows it.
+  void report_label(std::string_view text, std::string_view bytes = {},
+                    std::string_view tail = {}) const;
+  // With a report, the facts keep an item the line shows (an Exif text,
+  // up to its zero byte) under its own name.
+  void keep_item(std::string_view item, std::string_view value) const {
+    if (out != nullptr) facts.items.push_back({item, std::string(value)});
   }
   // The verdict that ends most report lines.
   void report_verdict() const {

@@ -86,7 +86,7 @@ bool probe_raf(ProbeContext& ctx) {
   PictureFacts& e = ctx.facts;
   e.format = Format::Raw;
   ctx.report_name();
-  ctx.report("RAW(RAF):\t");
+  ctx.report_label("RAW(RAF):");
 
   bool has_size = false;
   if (n < SIGNATURE_SIZE || std::memcmp(header, SIGNATURE, SIGNATURE_SIZE) != 0) {

@@ -198,7 +198,7 @@ void read_tiff_structure(ProbeContext& ctx, const ByteReaderState& state,
   PictureFacts& e = ctx.facts;
   e.format = structure.format;
   ctx.report_name();
-  ctx.report("%s", structure.label);
+  ctx.report_label(structure.label);
 
   // The directory chain, walked for its structure; it ends at a zero
   // position, at a directory met before, or after the third directory.
@@ -280,7 +280,7 @@ bool probe_tiff(ProbeContext& ctx) {
   uint32_t magic = state.get_u16(header + 2);
   if (magic == TIFF_MAGIC) {
     read_tiff_structure(ctx, state,
-                        {state.big_endian() ? "TIFF(BE):\t" : "TIFF(LE):\t", Format::Tiff, false,
+                        {state.big_endian() ? "TIFF(BE):" : "TIFF(LE):", Format::Tiff, false,
                          state.get_u32(header + 4), 4});
     return true;
   }
@@ -288,12 +288,12 @@ bool probe_tiff(ProbeContext& ctx) {
 
   // BigTIFF: the size of offsets (8), a zero, the first directory's
   // 8-byte position.
-  const char* label = state.big_endian() ? "BigTIFF(BE):\t" : "BigTIFF(LE):\t";
+  const char* label = state.big_endian() ? "BigTIFF(BE):" : "BigTIFF(LE):";
   bool whole = ctx.in.read_exact(header + 8, 8);
   if (!whole || state.get_u16(header + 4) != 8 || state.get_u16(header + 6) != 0) {
     ctx.facts.format = Format::BigTiff;
     ctx.report_name();
-    ctx.report("%s", label);
+    ctx.report_label(label);
     ctx.facts.fail(whole ? Fault::BadHeader : Fault::Truncated, whole ? 4 : 0);
     ctx.report_verdict();
     return true;

@@ -12,7 +12,7 @@ bool probe_tiff(ProbeContext& ctx);
 // Formats built on TIFF with other magic words give their own label and
 // format.
 struct TiffStructure {
-  const char* label;  // "TIFF(LE):\t"
+  const char* label;  // "TIFF(LE):", before its tab
   Format format;
   bool big;                        // BigTIFF directories (8-byte counts and positions)
   uint64_t first_directory;        // position of the first directory

@@ -24,9 +24,9 @@ enum class Kind { None, Lossy, Lossless, Extended };
 
 const char* label(Kind kind) {
   switch (kind) {
-    case Kind::Lossless: return "WebP(VP8L):\t";
-    case Kind::Extended: return "WebP(VP8X):\t";
-    default: return "WebP(VP8):\t";
+    case Kind::Lossless: return "WebP(VP8L):";
+    case Kind::Extended: return "WebP(VP8X):";
+    default: return "WebP(VP8):";
   }
 }
 
@@ -156,7 +156,7 @@ bool probe_webp(ProbeContext& ctx) {
   if (e.fault == Fault::None && riff_end < in.size()) e.fail(Fault::TrailingData, riff_end);
 
   ctx.report_name();
-  ctx.report("%s", label(picture.kind));
+  ctx.report_label(label(picture.kind));
   if (has_exif) report_exif_structure(ctx, exif);
   if (picture.has_size) {
     e.width = picture.width;

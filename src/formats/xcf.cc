@@ -63,7 +63,7 @@ bool probe_xcf(ProbeContext& ctx) {
 
   PictureFacts& e = ctx.facts;
   ctx.report_name();
-  ctx.report("GIMP XCF image data:\t");
+  ctx.report_label("GIMP XCF image data:");
   e.format = Format::Xcf;
   e.width = 0;
   e.height = 0;

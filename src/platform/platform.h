@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -281,6 +282,9 @@ enum class TextKind { Own, Bytes };
 // Shift-JIS, names from the system's code page; anywhere else the bytes go
 // out as they are, with the line ends of the system's text streams.
 void write_text(std::FILE* stream, TextKind kind, std::string_view bytes);
+// Writes bytes as they are, with no conversion of line ends on any system,
+// and flushes them; false when the stream could not take them all.
+bool write_bytes(std::FILE* stream, std::string_view bytes);
 // Whether write_text treats the kinds differently on `stream` (a console
 // that shows characters); where it does not, the pieces of a line may be
 // joined and written at once.
@@ -290,6 +294,12 @@ bool converts_kinds(std::FILE* stream);
 // (any other character set is treated byte by byte as Shift-JIS is).
 Encoding name_encoding();
 
+// The language of the program's own texts, from the user's locale (POSIX:
+// LC_ALL, LC_MESSAGES, LANG; language_of_locale) or user interface
+// language and active code page (Windows: language_of_windows). Asked once
+// at start; a locale the system does not know gives Japanese, silently.
+Language message_language();
+
 // The code page in which the system gives names to the program (Windows:
 // the ANSI code page); 0 where names are bytes of no code page (POSIX).
 unsigned name_code_page();
@@ -297,6 +307,13 @@ unsigned name_code_page();
 // A name or path as the system gives it, in UTF-8: on Windows converted
 // from the active code page; on POSIX the bytes themselves.
 std::string name_as_utf8(std::string_view name);
+
+// Text from a name, a file or the system (not the program's own text) as
+// characters for the JSON output, in `utf8`, which the caller then checks
+// to be UTF-8: on Windows converted from the active code page, false (with
+// `utf8` untouched) when the bytes are no text of it (MB_ERR_INVALID_CHARS);
+// elsewhere the bytes themselves.
+bool text_as_utf8(std::string_view bytes, std::string* utf8);
 
 // The system's rule for separators in paths: only "/" on POSIX systems,
 // "/", "\\" and drives on Windows.

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <locale.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <new>
@@ -583,6 +585,16 @@ void write_text(std::FILE* stream, TextKind, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
+bool text_as_utf8(std::string_view bytes, std::string* utf8) {
+  utf8->assign(bytes);
+  return true;
+}
+
+bool write_bytes(std::FILE* stream, std::string_view bytes) {
+  bool all = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  return std::fflush(stream) == 0 && all;
+}
+
 bool converts_kinds(std::FILE*) { return false; }
 
 PathSyntax path_syntax() { return PathSyntax::Posix; }
@@ -703,6 +715,29 @@ Encoding name_encoding() {
   bool utf8 = codeset != nullptr &&
               (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   return utf8 ? Encoding::Utf8 : Encoding::ShiftJis;
+}
+
+Language message_language() {
+  std::string_view locale;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') {
+      locale = value;
+      break;
+    }
+  }
+  // The codeset of that locale as the system has it; none for a locale it
+  // does not know (the C rule then holds). Nothing global changes here.
+  std::string codeset;
+  if (!locale.empty()) {
+    locale_t probe = ::newlocale(LC_CTYPE_MASK, std::string(locale).c_str(), locale_t(0));
+    if (probe != locale_t(0)) {
+      const char* name = ::nl_langinfo_l(CODESET, probe);
+      if (name != nullptr) codeset = name;
+      ::freelocale(probe);
+    }
+  }
+  return language_of_locale(locale, codeset);
 }
 
 namespace {

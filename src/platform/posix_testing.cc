@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <locale.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -91,6 +92,13 @@ bool run_on_terminal(const std::string& program, const std::vector<std::string>&
 std::string executable_suffix() { return ""; }
 
 bool is_windows() { return false; }
+
+bool has_locale(const char* name) {
+  locale_t probe = newlocale(LC_ALL_MASK, name, locale_t(0));
+  if (probe == locale_t(0)) return false;
+  freelocale(probe);
+  return true;
+}
 
 void set_env(const char* name, const char* value) {
   if (value != nullptr)

@@ -47,6 +47,10 @@ bool is_windows();
 // and of the programs it starts; TZ is read again at once.
 void set_env(const char* name, const char* value);
 
+// Whether the system has the locale `name` (POSIX); false on Windows, where
+// programs do not take their language from a locale.
+bool has_locale(const char* name);
+
 // A fresh directory under the system's temporary directory.
 std::string make_temp_dir(const std::string& prefix);
 

@@ -763,6 +763,16 @@ void write_text(std::FILE* stream, TextKind kind, std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
+bool write_bytes(std::FILE* stream, std::string_view bytes) {
+  // A binary stream: "\n" stays one byte.
+  std::fflush(stream);
+  int old_mode = _setmode(_fileno(stream), _O_BINARY);
+  bool all = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  all = std::fflush(stream) == 0 && all;
+  if (old_mode != -1) _setmode(_fileno(stream), old_mode);
+  return all;
+}
+
 bool converts_kinds(std::FILE* stream) { return is_terminal(stream); }
 
 PathSyntax path_syntax() { return PathSyntax::Windows; }
@@ -863,7 +873,30 @@ std::string name_as_utf8(std::string_view name) {
   return bytes;
 }
 
+bool text_as_utf8(std::string_view bytes, std::string* utf8) {
+  if (std::all_of(bytes.begin(), bytes.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    utf8->assign(bytes);
+    return true;
+  }
+  // Strict: a byte that is no character of the code page fails the whole
+  // text, which then goes out as its bytes.
+  int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(),
+                              static_cast<int>(bytes.size()), nullptr, 0);
+  if (n <= 0) return false;
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                      wide.data(), n);
+  int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+  if (m <= 0) return false;
+  utf8->assign(static_cast<size_t>(m), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, utf8->data(), m, nullptr, nullptr);
+  return true;
+}
+
 unsigned name_code_page() { return GetACP(); }
+
+Language message_language() { return language_of_windows(GetUserDefaultUILanguage(), GetACP()); }
 
 Encoding name_encoding() {
   switch (GetACP()) {

@@ -240,3 +240,28 @@ TEST(Win32Program, NameFromTheRunningModule) {
                                       platform::Encoding::ShiftJis),
             "unit_tests");
 }
+
+// Text for the JSON output, from the active code page (932 in the test
+// suite): characters converted to UTF-8, bytes that are no text of it
+// refused whole, leaving the output as it was.
+TEST(TextAsUtf8, ConvertsFromTheCodePageStrictly) {
+  if (platform::name_code_page() != 932) GTEST_SKIP() << "not code page 932";
+  struct Case {
+    std::string bytes;
+    bool converted;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"plain \"text\"\n", true, "plain \"text\"\n"},
+      {"\x83\x4a\x83\x81\x83\x89", true, "\xE3\x82\xAB\xE3\x83\xA1\xE3\x83\xA9"},
+      {"\x83\x5c.jpg", true, "\xE3\x82\xBD.jpg"},  // a second byte that is a backslash
+      {"\xB1", true, "\xEF\xBD\xB1"},              // half-width katakana
+      {"\x83.jpg", false, "kept"},                 // a lead byte cut short
+      {"ab\x83", false, "kept"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "kept";
+    EXPECT_EQ(platform::text_as_utf8(c.bytes, &out), c.converted) << c.bytes;
+    EXPECT_EQ(out, c.utf8) << c.bytes;
+  }
+}

@@ -76,6 +76,8 @@ std::string executable_suffix() { return ".exe"; }
 
 bool is_windows() { return true; }
 
+bool has_locale(const char*) { return false; }
+
 void set_env(const char* name, const char* value) {
   // _putenv_s also sets the process environment that started programs get.
   _putenv_s(name, value != nullptr ? value : "");

@@ -33,22 +33,23 @@ std::tm parse_exif_date(const std::string& text) {
   return t;
 }
 
-void use_picture_date(FileEntry& entry, const PictureFacts& facts, DateSource source) {
-  if (!facts.has_date || source == DateSource::FileTime) return;
+bool use_picture_date(FileEntry& entry, const PictureFacts& facts, DateSource source) {
+  if (!facts.has_date || source == DateSource::FileTime) return false;
   const std::string& date = facts.date;
-  if (!date.empty() && date[0] == '0') return;  // an unset date, such as all zeros
+  if (!date.empty() && date[0] == '0') return false;  // an unset date, such as all zeros
 
   std::tm taken = parse_exif_date(date);
-  if (taken.tm_year + 1900 < FIRST_YEAR) return;
+  if (taken.tm_year + 1900 < FIRST_YEAR) return false;
   std::time_t when = platform::from_local(taken);
   std::tm local{};
-  if (when == static_cast<std::time_t>(-1) || !platform::to_local(when, &local)) return;
+  if (when == static_cast<std::time_t>(-1) || !platform::to_local(when, &local)) return false;
   entry.modified = local;
   if (source == DateSource::ExifForNameAndTime) {
     // The DOS date and time format keeps even seconds only.
     entry.has_taken_time = true;
     entry.taken_time = when - local.tm_sec % 2;
   }
+  return true;
 }
 
 platform::Result set_file_time(platform::Directory& dir, const std::string& name,

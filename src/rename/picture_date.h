@@ -20,8 +20,8 @@ std::tm parse_exif_date(const std::string& text);
 // usable picture date replaces the entry's `modified` time; for the name
 // and the time the entry also keeps it, on the two-second grid of the DOS format, as the time to
 // give the file after its rename. Dates that are unset (all zeros), before 1970 or not convertible
-// change nothing.
-void use_picture_date(FileEntry& entry, const PictureFacts& facts, DateSource source);
+// change nothing. True when the picture date was taken.
+bool use_picture_date(FileEntry& entry, const PictureFacts& facts, DateSource source);
 
 // Sets a file's last-write time, making a read-only file writable for the
 // time being. Returns the first failure.

@@ -50,8 +50,6 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
   RenameResult result;
   result.old_name = std::string(shown_dir) + entry.name;
   result.new_name = std::string(shown_dir) + new_name;
-  console.out(
-      Report().text("[").bytes(result.old_name).text("]->[").bytes(result.new_name).text("] "));
 
   // A name of the program's own files would be taken for one of them
   // (a temporary's clean-up could remove the picture).
@@ -70,7 +68,7 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
     result.outcome = RenameOutcome::Exists;
     return result;
   }
-  if (prompt && !console.ask_yes_no("Rename ?")) {
+  if (prompt && !console.ask_yes_no(MessageId::RenameAsk)) {
     result.outcome = RenameOutcome::Declined;
     return result;
   }
@@ -110,35 +108,45 @@ bool got_its_name(const RenameResult& result) {
   return false;
 }
 
-void report_rename(const RenameResult& result, bool asked_first, Console& console) {
+Report rename_pair(std::string_view old_name, std::string_view new_name) {
+  return std::move(Report().text("[").bytes(old_name).text("]->[").bytes(new_name).text("] "));
+}
+
+Report rename_message(const RenameResult& result, Language language) {
   switch (result.outcome) {
-    case RenameOutcome::Exists: console.err(messages::name_exists(result.new_name)); break;
+    case RenameOutcome::Exists: return messages::name_exists(language, result.new_name);
     case RenameOutcome::Reserved:
-      console.err(messages::reserved_name(result.old_name, result.new_name));
-      break;
+      return messages::reserved_name(language, result.old_name, result.new_name);
     case RenameOutcome::Failed:
-      console.err(messages::error_number(result.error.error, result.error.text));
-      break;
-    case RenameOutcome::Declined: return;
+      return messages::error_number(result.error.error, result.error.text);
+    case RenameOutcome::Declined:
     case RenameOutcome::Renamed: break;
   }
+  return Report();
+}
+
+void report_rename(const RenameResult& result, bool asked_first, Console& console) {
+  if (result.outcome == RenameOutcome::Declined) return;
+  if (Report message = rename_message(result, console.language()); !message.empty())
+    console.err(message);
   // Without a prompt nothing else ends the line begun with the pair.
   if (!asked_first) console.err_text("\n");
+  rename_notes(result, console);
+}
+
+void rename_notes(const RenameResult& result, Console& console) {
   for (const platform::Result* r : {&result.undo_error, &result.time_error})
     if (!r->ok()) console.err(messages::error_number(r->error, r->text));
 }
 
 RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
-                           Console& console, std::string_view shown_dir) {
+                           std::string_view shown_dir) {
   RenameResult result;
   const std::string target = restore_name(entry);
   result.old_name = std::string(shown_dir) + entry.name;
   result.new_name = std::string(shown_dir) + target;
-  console.out(
-      Report().text("[").bytes(result.old_name).text("]->[").bytes(result.new_name).text("]\n"));
   if (is_reserved(target, own)) {
     result.outcome = RenameOutcome::Reserved;
-    console.err(messages::reserved_name(result.old_name, result.new_name));
     return result;
   }
   if (dir.exists(target)) {
@@ -149,12 +157,30 @@ RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, con
                      : platform::is_exists_error(result.error) ? RenameOutcome::Exists
                                                                : RenameOutcome::Failed;
   }
-  if (result.outcome == RenameOutcome::Exists) {
-    console.err(messages::name_exists(result.new_name));
-  } else if (result.outcome == RenameOutcome::Failed) {
-    // Restore shows the system's error on standard output, in brackets.
-    console.out(
-        Report().textf("errno: %d [", result.error.error).text(result.error.text).text("]\n"));
-  }
   return result;
+}
+
+Report restore_message(const RenameResult& result, Language language) {
+  switch (result.outcome) {
+    case RenameOutcome::Reserved:
+      return messages::reserved_name(language, result.old_name, result.new_name);
+    case RenameOutcome::Exists: return messages::name_exists(language, result.new_name);
+    case RenameOutcome::Failed:
+      // Restore shows the system's error in brackets.
+      return std::move(
+          Report().textf("errno: %d [", result.error.error).text(result.error.text).text("]\n"));
+    case RenameOutcome::Declined:
+    case RenameOutcome::Renamed: break;
+  }
+  return Report();
+}
+
+void report_restore(const RenameResult& result, Console& console) {
+  Report message = restore_message(result, console.language());
+  if (message.empty()) return;
+  // The system's error goes to standard output.
+  if (result.outcome == RenameOutcome::Failed)
+    console.out(message);
+  else
+    console.err(message);
 }

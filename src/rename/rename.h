@@ -38,7 +38,10 @@ struct OwnNames {
   std::string page_name;
 };
 
-// Prints "[old]->[new] " and renames the entry's file to `new_name`, never
+// The pair that a rename or restore begins its line with: "[old]->[new] ".
+Report rename_pair(std::string_view old_name, std::string_view new_name);
+
+// Renames the entry's file to `new_name` (the caller has shown the pair), never
 // over an existing file and never to a name the program keeps for its own
 // files (is_reserved_name with `own`: Reserved); with `ask_first` (-V) asks
 // first. The undo line is written before the rename (a picture whose line
@@ -46,7 +49,7 @@ struct OwnNames {
 // it names the picture in `undo_dir`, its directory as seen from the undo
 // file's (undo_directory()). A renamed picture gets the time it was taken
 // when the entry carries one. `shown_dir` ("sub/" with --recursive) comes
-// before both names in the pair and in the messages.
+// before both names of the result, which the messages show.
 RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
                           const std::string& new_name, bool ask_first, const OwnNames& own,
                           Console& console, UndoFile* undo, std::string_view undo_dir,
@@ -57,16 +60,32 @@ RenameResult rename_entry(platform::Directory& dir, const FileEntry& entry,
 // name is its own name.
 bool got_its_name(const RenameResult& result);
 
-// Reports what rename_entry did: the existing name, the system's error,
-// the end of the line (which the answer ended when it asked first).
+// What is said of a rename that left the picture without its new name:
+// the existing name, the reserved name, the system's error; empty for one
+// that was done or declined.
+Report rename_message(const RenameResult& result, Language language);
+
+// Reports what rename_entry did: rename_message(), the end of the line
+// (which the answer ended when it asked first), then rename_notes().
 void report_rename(const RenameResult& result, bool asked_first, Console& console);
+// Says what went wrong beside a rename: the undo line that could not be
+// taken back, the time that could not be set.
+void rename_notes(const RenameResult& result, Console& console);
 
 // The name that restoring gives the entry: the base name that the matcher
 // captured, "." and the extension (without the "." when that is empty).
 std::string restore_name(const FileEntry& entry);
 
-// Prints "[old]->[base.ext]" and gives the entry's file restore_name(),
-// unless that is a name the program keeps for its own files; reports what
-// went wrong. `shown_dir` as for rename_entry().
+// Gives the entry's file restore_name() (the caller has shown the pair),
+// unless that is a name the program keeps for its own files. `shown_dir`
+// as for rename_entry().
 RenameResult restore_entry(platform::Directory& dir, const FileEntry& entry, const OwnNames& own,
-                           Console& console, std::string_view shown_dir = {});
+                           std::string_view shown_dir = {});
+
+// What is said of a restore that did not give the name: the reserved
+// name, the existing name, "errno: <number> [<system's text>]"; empty
+// for one that was done.
+Report restore_message(const RenameResult& result, Language language);
+// Says restore_message(): the system's error on standard output, the
+// others on standard error.
+void report_restore(const RenameResult& result, Console& console);
