@@ -27,7 +27,7 @@ BENCH_RUNS (default 10) sets hyperfine's --runs. This is a benchmark, not
 a test: it asserts nothing about time.
 
 The tree line: 200,000 small pictures in 2,000 directories (--quick: a
-tenth), walked by `zarizo --recursive` beside `exiftool -fast -json -r` and
+tenth), walked by `zarizo --recursive --json` beside `exiftool -fast -json -r` and
 `find -type f -exec cat {} +`, warm and, with BENCH_COLD=1 where the
 process may write /proc/sys/vm/drop_caches, cold (the page cache dropped
 before each run: on a shared machine that slows everyone, hence opt-in);
@@ -234,9 +234,9 @@ def tree_line(root, zarizo, small, quick, tools, scratch):
     tenth_files = made * len(tenth) // len(tops)
     z = shlex.quote(str(zarizo))
     rel = lambda paths: " ".join(shlex.quote(str(p.relative_to(root))) for p in paths)
-    # --json comes with the JSON output; until then the report lines.
-    ours = f"{z} --recursive --no-progress {rel([tree])} >/dev/null"
-    ours_tenth = f"{z} --recursive --no-progress {rel(tenth)} >/dev/null"
+    # One JSON object per file, as the peer writes JSON.
+    ours = f"{z} --recursive --json {rel([tree])} >/dev/null"
+    ours_tenth = f"{z} --recursive --json {rel(tenth)} >/dev/null"
     peers = [("find -exec cat", f"find {rel([tree])} -type f -exec cat {{}} + >/dev/null", None)]
     if os.environ.get("BENCH_EXIFTOOL") == "0":
         say("  exiftool: skipped (BENCH_EXIFTOOL=0)")
@@ -263,18 +263,18 @@ def tree_line(root, zarizo, small, quick, tools, scratch):
         runs = 3 if state == "warm" else 1
         t_all = wall_median(ours, root, prepare, runs)
         t_tenth = wall_median(ours_tenth, root, prepare, runs)
-        rows.append((f"zarizo --recursive, {tenth_files:,} files ({state})", t_tenth,
+        rows.append((f"zarizo --recursive --json, {tenth_files:,} files ({state})", t_tenth,
                      t_tenth / tenth_files))
-        rows.append((f"zarizo --recursive, {made:,} files ({state})", t_all, t_all / made))
+        rows.append((f"zarizo --recursive --json, {made:,} files ({state})", t_all, t_all / made))
         for label, command, _ in peers:
             # exiftool takes minutes over the whole tree: one run.
             t = wall_median(command, root, prepare, 1 if "exiftool" in label else runs)
             rows.append((f"{label}, {made:,} files ({state})", t, t / made))
     memory = []
     if tools["time"]:
-        memory.append((f"zarizo --recursive, {tenth_files:,} files",
+        memory.append((f"zarizo --recursive --json, {tenth_files:,} files",
                        peak_rss_kb(ours_tenth.replace(" >/dev/null", ""), root, scratch)))
-        memory.append((f"zarizo --recursive, {made:,} files",
+        memory.append((f"zarizo --recursive --json, {made:,} files",
                        peak_rss_kb(ours.replace(" >/dev/null", ""), root, scratch)))
     say("\n| tree | wall | per file |")
     say("|---|---|---|")
