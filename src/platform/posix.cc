@@ -156,7 +156,7 @@ class PosixDirectory final : public Directory {
     return ::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0;
   }
 
-  void prefetch(const std::string& name) override {
+  void prefetch(const std::string& name, PrefetchSpan span) override {
     if (prefetched_.size() >= PREFETCH_LIMIT) {
       ::close(prefetched_.front().fd);
       prefetched_.erase(prefetched_.begin());
@@ -166,10 +166,12 @@ class PosixDirectory final : public Directory {
     int fd;
     struct stat sb;
     if (!open_regular(name, Links::Refuse, &fd, &sb).ok()) return;
-    // A small file whole; of a large one what is read before it is known.
-    off_t ahead = sb.st_size < static_cast<off_t>(InputFile::MAP_THRESHOLD)
-                      ? sb.st_size
-                      : static_cast<off_t>(InputFile::HEAD_SIZE);
+    // A small file whole; of a large one what is read before it is known,
+    // unless the whole is wanted.
+    off_t ahead =
+        span == PrefetchSpan::Whole || sb.st_size < static_cast<off_t>(InputFile::MAP_THRESHOLD)
+            ? sb.st_size
+            : static_cast<off_t>(InputFile::HEAD_SIZE);
     ::posix_fadvise(fd, 0, ahead, POSIX_FADV_WILLNEED);
     prefetched_.push_back(Prefetched{name, fd, sb.st_dev, sb.st_ino});
   }
