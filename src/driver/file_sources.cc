@@ -124,12 +124,16 @@ bool FileSources::words(const std::vector<std::string_view>& words) {
 
 int FileSources::list(std::FILE* stream) {
   FileList names(stream, options_.list_separator, platform::path_syntax());
-  const std::string label = options_.file_list == "-" ? "standard input" : options_.file_list;
+  const std::string label = options_.file_list == "-"
+                                ? std::string(console_.text(MessageId::ListOnStandardInput))
+                                : options_.file_list;
   std::string entry;
   while (names.next(&entry)) {
     if (entry.empty() || entry.find('\0') != std::string::npos) {
       std::string where = label + ":" + std::to_string(names.number());
-      platform::Result bad{EINVAL, entry.empty() ? "an empty name" : "a name holding a NUL byte"};
+      platform::Result bad{EINVAL,
+                           std::string(console_.text(entry.empty() ? MessageId::ListEmptyName
+                                                                   : MessageId::ListNameWithNul))};
       failed_ = true;
       // With --json the object names the place in the list.
       if (!passed_over(job_.script().json() ? where : entry, bad, where)) return 0;

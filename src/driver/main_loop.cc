@@ -1,6 +1,7 @@
 #include "driver/main_loop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/console.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/template_directives.h"
 #include "core/usage.h"
 #include "core/version.h"
 #include "core/version_text.h"
@@ -23,6 +25,27 @@ namespace {
 
 // How many words ahead of the one worked files are opened.
 constexpr size_t PREFETCH_AHEAD = 4;
+
+// A JPEG picture is read to its end (its scan is checked), so the whole of
+// it is asked for ahead of its turn; of another file, what is read before a
+// reader knows it. The extension is a hint for the disk, nothing more.
+platform::PrefetchSpan prefetch_span(std::string_view file) {
+  size_t dot = file.rfind('.');
+  if (dot == std::string_view::npos) return platform::PrefetchSpan::Head;
+  std::string_view extension = file.substr(dot + 1);
+  auto same = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  for (const ExtensionGroup& group : EXTENSION_GROUPS) {
+    if (!same(group.words[0], "jpg")) continue;
+    for (std::string_view word : group.words)
+      if (!word.empty() && same(word, extension)) return platform::PrefetchSpan::Whole;
+  }
+  return platform::PrefetchSpan::Head;
+}
 
 void print_banner(const Options& options, Console& console) {
   Report banner;
@@ -161,7 +184,7 @@ int run_program(ArgumentList args) {
            ++prefetched) {
         std::string ahead_dir, ahead_file;
         split(words[prefetched], &ahead_dir, &ahead_file);
-        if (ahead_dir == dir) at->files().prefetch(ahead_file);
+        if (ahead_dir == dir) at->files().prefetch(ahead_file, prefetch_span(ahead_file));
       }
       if (!job->picture(at, file, std::string(word))) break;
     } catch (const std::bad_alloc&) {

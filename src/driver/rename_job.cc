@@ -23,17 +23,12 @@ bool confirm_template(const std::string& name_template, Console& console) {
 }  // namespace
 
 RenameJob::RenameJob(const Options& options, Console& console)
-    : Job(options, console),
-      console_(console),
-      counter_(counter_settings(options)),
-      own_names_{options.counter_file_name, options.page_file_name},
+    : RenamingJob(options, console),
       confirm_(options.verbosity != Verbosity::Quiet),
       ask_each_(options.verbosity == Verbosity::ConfirmEach),
       date_source_(options.date_source),
       make_undo_(options.make_undo),
-      dry_run_(options.dry_run),
-      name_encoding_(options.name_encoding),
-      show_paths_(options.recursive) {}
+      name_encoding_(options.name_encoding) {}
 
 int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
                      const platform::Result& opened) {
@@ -60,13 +55,6 @@ int RenameJob::start(const std::shared_ptr<platform::Directory>& start_dir,
   return 0;
 }
 
-bool RenameJob::object(std::string_view new_name, std::string_view action, std::string_view reason,
-                       const Report& message) {
-  std::string new_path = new_name.empty() ? std::string() : sibling_path(word_, name_, new_name);
-  action_object(script_.object(), word_, new_path, action, reason, message);
-  return script_.send();
-}
-
 bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
   // A directory that cannot be opened was said (or its object written)
   // when it was entered.
@@ -85,22 +73,8 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
                            messages::name_error(dir->shown_name(), locked->second));
   }
   PictureFacts facts;
-  platform::Result unreadable;
-  Reading read = read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_,
-                              &facts, json ? &unreadable : nullptr);
-  if (read == Reading::Failed) {
-    failed_ = true;
-    return script_.unreadable(word, unreadable, "failed");
-  }
-  if (read == Reading::NoPicture) {
-    ++counts.not_picture;
-    Report said =
-        messages::dry_left_alone(console_.language(), shown(*dir, name), MessageId::DryNotAPicture);
-    if (json) return object({}, "left", "not-a-picture", said);
-    if (dry_run_) console_.out(said);
-    return true;
-  }
-  counts.picture(entry_);
+  if (bool go_on = true; read_word(*dir, name, word, &facts, &go_on) != Reading::Picture)
+    return go_on;
   use_picture_date(entry_, facts, date_source_);
   CounterFile* usable = usable_counter(*dir, counter_, console_);
   if (usable == nullptr) {
@@ -170,10 +144,6 @@ bool RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
   console_.out(messages::dry_rename(console_.language(), shown(dir, entry_.name),
                                     shown(dir, new_name), entry_.status == Verdict::Bad));
   return true;
-}
-
-std::string RenameJob::shown(const PictureDirectory& dir, const std::string& name) const {
-  return show_paths_ ? dir.prefix() + name : name;
 }
 
 int RenameJob::finish() {

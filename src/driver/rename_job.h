@@ -8,13 +8,11 @@
 #include <set>
 #include <string>
 
-#include "driver/job.h"
+#include "driver/renaming_job.h"
 #include "platform/platform.h"
-#include "rename/planned_names.h"
-#include "rename/rename.h"
 #include "rename/undo_file.h"
 
-class RenameJob final : public Job {
+class RenameJob final : public RenamingJob {
  public:
   RenameJob(const Options& options, Console& console);
 
@@ -29,38 +27,20 @@ class RenameJob final : public Job {
 
  private:
   bool confirmed_here(PictureDirectory& dir, const CounterFile& counter);
-  // These two and object(): false when the run must end.
+  // These two: false when the run must end.
   bool rename(PictureDirectory& dir, CounterFile& counter);
   // A dry run's rename: counts, and says what the rename would do.
   bool plan(PictureDirectory& dir, CounterFile& counter);
-  // With --json, the object of the word worked now, with `new_name` as its
-  // new path.
-  bool object(std::string_view new_name, std::string_view action, std::string_view reason = {},
-              const Report& message = Report());
-  // A name of `dir` as lines show it: with --recursive, its path from here.
-  std::string shown(const PictureDirectory& dir, const std::string& name) const;
 
-  Console& console_;
-  CounterSettings counter_;
-  OwnNames own_names_;
   bool confirm_;            // -v or -V: the template is shown and confirmed
   bool ask_each_;           // -V: each rename is asked for
   DateSource date_source_;  // -D
   bool make_undo_;          // -u
-  bool dry_run_;            // -n: nothing is locked, counted on disk or renamed
-  std::map<platform::DirectoryId, PlannedNames> planned_;  // the dry run's names
   platform::Encoding name_encoding_;
-  bool show_paths_;  // --recursive: pairs name files by their paths
   std::string confirmed_template_;
   // Directories whose lock could not be had (their pictures are passed
   // over) and those where a wait for it was said, each said once.
   std::map<platform::DirectoryId, std::string> unlockable_;  // with the reason
   std::set<platform::DirectoryId> said_waiting_;
   UndoFile undo_;
-  FileEntry entry_;
-  platform::ReadBuffer buffer_;
-  // A word could not be read or a picture could not be given its name.
-  bool failed_ = false;
-  std::string word_;  // the word worked now, and its file's name
-  std::string name_;
 };

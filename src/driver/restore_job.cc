@@ -7,21 +7,8 @@
 #include "rename/rename.h"
 #include "rename/reserved_names.h"
 
-RestoreJob::RestoreJob(const Options& options, Console& console)
-    : Job(options, console),
-      console_(console),
-      counter_(counter_settings(options)),
-      own_names_{options.counter_file_name, options.page_file_name},
-      show_paths_(options.recursive),
-      dry_run_(options.dry_run) {
+RestoreJob::RestoreJob(const Options& options, Console& console) : RenamingJob(options, console) {
   if (counter_.name_template) f_template_ = *counter_.name_template;
-}
-
-bool RestoreJob::object(std::string_view new_name, std::string_view action, std::string_view reason,
-                        const Report& message) {
-  std::string new_path = new_name.empty() ? std::string() : sibling_path(word_, name_, new_name);
-  action_object(script_.object(), word_, new_path, action, reason, message);
-  return script_.send();
 }
 
 bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const std::string& word) {
@@ -31,26 +18,10 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
     failed_ = true;
     return true;
   }
-  word_ = word;
-  name_ = name;
+  if (bool go_on = true; read_word(*dir, name, word, nullptr, &go_on) != Reading::Picture)
+    return go_on;
   const bool json = script_.json();
   RunCounts& counts = script_.counts();
-  platform::Result unreadable;
-  Reading read = read_picture(*dir, name, word, platform::Links::Refuse, entry_, buffer_, console_,
-                              nullptr, json ? &unreadable : nullptr);
-  if (read == Reading::Failed) {
-    failed_ = true;
-    return script_.unreadable(word, unreadable, "failed");
-  }
-  if (read == Reading::NoPicture) {
-    ++counts.not_picture;
-    Report said =
-        messages::dry_left_alone(console_.language(), shown(*dir, name), MessageId::DryNotAPicture);
-    if (json) return object({}, "left", "not-a-picture", said);
-    if (dry_run_) console_.out(said);
-    return true;
-  }
-  counts.picture(entry_);
   // The -f template, then the last one of the counter file.
   TemplateChoice choice;
   choice.first = f_template_;
@@ -138,8 +109,4 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   console_.out(messages::dry_rename(console_.language(), shown(*dir, entry_.name),
                                     shown(*dir, target), false));
   return true;
-}
-
-std::string RestoreJob::shown(const PictureDirectory& dir, const std::string& name) const {
-  return show_paths_ ? dir.prefix() + name : name;
 }

@@ -117,6 +117,9 @@ struct DirectoryId {
   auto operator<=>(const DirectoryId&) const = default;
 };
 
+// How much of a file prefetch() asks for.
+enum class PrefetchSpan { Head, Whole };
+
 // One directory and the files in it, found by their names there: plain
 // names, never paths. The system's directories come from open_directory();
 // the tests put one in memory in their place. The calls that change a file
@@ -146,10 +149,11 @@ class Directory {
   virtual Result open_input(const std::string& name, Links links, InputFile* file,
                             FileStatus* status, ReadBuffer* buffer) = 0;
   // Opens the regular file `name` ahead of its turn and asks the system to
-  // read it in meanwhile, so that a cold disk works while earlier files are
+  // read it in meanwhile (`span`: all of it, or what is read of it before
+  // a reader knows it), so that a cold disk works while earlier files are
   // read; open_input then takes that open file when the name is still the
   // same file. Nothing where the system has no such request.
-  virtual void prefetch(const std::string& /*name*/) {}
+  virtual void prefetch(const std::string& /*name*/, PrefetchSpan /*span*/) {}
   // Reads the first `limit` bytes of a regular file (all of a shorter one)
   // into `out` (cleared first), never more: what a file planted in the
   // program's place costs is bounded. Fails for anything that is not a

@@ -156,7 +156,7 @@ class PosixDirectory final : public Directory {
     return ::fstatat(fd_, name.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0;
   }
 
-  void prefetch(const std::string& name) override {
+  void prefetch(const std::string& name, PrefetchSpan span) override {
     if (prefetched_.size() >= PREFETCH_LIMIT) {
       ::close(prefetched_.front().fd);
       prefetched_.erase(prefetched_.begin());
@@ -166,10 +166,12 @@ class PosixDirectory final : public Directory {
     int fd;
     struct stat sb;
     if (!open_regular(name, Links::Refuse, &fd, &sb).ok()) return;
-    // A small file whole; of a large one what is read before it is known.
-    off_t ahead = sb.st_size < static_cast<off_t>(InputFile::MAP_THRESHOLD)
-                      ? sb.st_size
-                      : static_cast<off_t>(InputFile::HEAD_SIZE);
+    // A small file whole; of a large one what is read before it is known,
+    // unless the whole is wanted.
+    off_t ahead =
+        span == PrefetchSpan::Whole || sb.st_size < static_cast<off_t>(InputFile::MAP_THRESHOLD)
+            ? sb.st_size
+            : static_cast<off_t>(InputFile::HEAD_SIZE);
     ::posix_fadvise(fd, 0, ahead, POSIX_FADV_WILLNEED);
     prefetched_.push_back(Prefetched{name, fd, sb.st_dev, sb.st_ino});
   }
@@ -495,24 +497,33 @@ std::string error_text(int err) { return std::strerror(err); }
 
 bool is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
 
+namespace {
+
+// One key from the terminal `fd`, without echo and without Enter, into
+// `key` (-1 at its end); false when `fd` is no terminal whose mode can be
+// set.
+bool read_terminal_key(int fd, int* key) {
+  struct termios old_mode;
+  if (::tcgetattr(fd, &old_mode) != 0) return false;
+  ::tcflush(fd, TCIFLUSH);  // discard what was typed before
+  struct termios raw = old_mode;
+  raw.c_lflag &= ~(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &raw);
+  unsigned char c;
+  ssize_t n;
+  do n = ::read(fd, &c, 1);
+  while (n < 0 && errno == EINTR);
+  ::tcsetattr(fd, TCSANOW, &old_mode);
+  *key = n == 1 ? c : -1;
+  return true;
+}
+
+}  // namespace
+
 int read_key() {
-  if (::isatty(STDIN_FILENO)) {
-    struct termios old_mode;
-    if (::tcgetattr(STDIN_FILENO, &old_mode) == 0) {
-      ::tcflush(STDIN_FILENO, TCIFLUSH);  // discard what was typed before
-      struct termios raw = old_mode;
-      raw.c_lflag &= ~(ICANON | ECHO);
-      raw.c_cc[VMIN] = 1;
-      raw.c_cc[VTIME] = 0;
-      ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-      unsigned char c;
-      ssize_t n;
-      do n = ::read(STDIN_FILENO, &c, 1);
-      while (n < 0 && errno == EINTR);
-      ::tcsetattr(STDIN_FILENO, TCSANOW, &old_mode);
-      return n == 1 ? c : -1;
-    }
-  }
+  if (int key; ::isatty(STDIN_FILENO) && read_terminal_key(STDIN_FILENO, &key)) return key;
   for (;;) {
     unsigned char c;
     ssize_t n = ::read(STDIN_FILENO, &c, 1);
@@ -657,21 +668,7 @@ int read_key(KeySource source) {
   int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   int key = -1;
-  struct termios old_mode;
-  if (::tcgetattr(fd, &old_mode) == 0) {
-    ::tcflush(fd, TCIFLUSH);
-    struct termios raw = old_mode;
-    raw.c_lflag &= ~(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(fd, TCSANOW, &raw);
-    unsigned char c;
-    ssize_t n;
-    do n = ::read(fd, &c, 1);
-    while (n < 0 && errno == EINTR);
-    ::tcsetattr(fd, TCSANOW, &old_mode);
-    if (n == 1) key = c;
-  }
+  if (!read_terminal_key(fd, &key)) key = -1;
   ::close(fd);
   return key;
 }

@@ -338,7 +338,7 @@ TEST_F(InScratchDir, PrefetchedFilesAreTakenOnlyWhileTheNameIsTheirs) {
   write("target.png", "target");
   std::filesystem::create_symlink("target.png", path("link.png"));
   for (const char* name : {"kept.png", "replaced.png", "link.png", "missing.png"})
-    files_->prefetch(name);
+    files_->prefetch(name, platform::PrefetchSpan::Head);
   write("replaced.png.new", "new");
   std::filesystem::rename(path("replaced.png.new"), path("replaced.png"));
   platform::ReadBuffer buffer;
