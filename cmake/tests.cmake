@@ -87,7 +87,7 @@ set(UNIT_TESTS
   src/formats/jpeg_test.cc
   src/formats/jxl_test.cc
   src/formats/mag_test.cc
-  src/formats/marker_scan_test.cc
+  src/platform/marker_scan_test.cc
   src/formats/mng_test.cc
   src/formats/other_jpeg_test.cc
   src/formats/orf_rw2_test.cc

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/probe_test_util.h"  // sjis(), have_cp932()
+#include "platform/testing.h"
 
 namespace {
+
+using platform::testing::have_cp932;
+using platform::testing::sjis;
 
 std::string utf8_of(uint32_t cp) {
   std::string s;

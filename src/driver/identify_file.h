@@ -6,7 +6,7 @@
 
 #include "core/file_entry.h"
 #include "core/report.h"
-#include "formats/input.h"
+#include "platform/input.h"
 #include "platform/input_file.h"
 
 // Starts a fresh entry for `name` (a file of `dir`), reads the file once (a

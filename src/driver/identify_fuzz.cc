@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "driver/identify_file.h"
-#include "formats/input.h"
 #include "formats/probe.h"
+#include "platform/input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A copy of exactly the input's size, so an over-read is caught.

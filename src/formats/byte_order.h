@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "formats/input.h"
+#include "platform/input.h"
 
 enum class ByteOrder {
   Unset,   // no mark read yet: values read little-endian

@@ -6,8 +6,8 @@
 
 #include "formats/byte_order.h"
 #include "formats/ifd.h"
-#include "formats/input.h"
 #include "formats/probe.h"
+#include "platform/input.h"
 
 bool probe_exif(ProbeContext& ctx);
 

@@ -8,8 +8,8 @@
 
 #include "formats/byte_order.h"
 #include "formats/ifd.h"
-#include "formats/input.h"
 #include "formats/probe.h"
+#include "platform/input.h"
 
 // A TIFF structure: its byte order and area, and its first directory.
 struct TiffArea {

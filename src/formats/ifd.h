@@ -21,9 +21,9 @@
 #include <string>
 
 #include "formats/byte_order.h"
-#include "formats/input.h"
 #include "formats/probe.h"
 #include "formats/tiff_tags.h"
+#include "platform/input.h"
 
 struct IfdRecord {
   uint64_t offset = 0;  // position of the directory (its count field)

@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "core/fault.h"
-#include "formats/input.h"
+#include "platform/input.h"
 
 // A four-character code as a big-endian number: fourcc("ftyp").
 constexpr uint32_t fourcc(const char (&code)[5]) {

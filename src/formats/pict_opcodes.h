@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/fault.h"
-#include "formats/input.h"
+#include "platform/input.h"
 
 // Walks the opcodes from the reading position of `in`, which stands on the
 // first opcode after the version opcode. Version 1 opcodes are one byte;

@@ -15,7 +15,7 @@
 #include "core/file_entry.h"
 #include "core/message_table.h"
 #include "core/report.h"
-#include "formats/input.h"
+#include "platform/input.h"
 
 struct ProbeContext {
   Input in;               // the whole file, read from its first byte

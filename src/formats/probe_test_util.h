@@ -59,9 +59,5 @@ inline std::string le32s(uint32_t v) {
 }
 inline std::string le16s(uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
 
-// UTF-8 text as the Shift-JIS bytes the program writes.
-inline std::string sjis(const std::string& utf8) { return platform::testing::to_cp932(utf8); }
-
-// Whether the system can convert to Shift-JIS (a cross-built test run
-// under an emulator may have no converters).
-inline bool have_cp932() { return !sjis("\xe8\xa1\xa8").empty(); }
+using platform::testing::have_cp932;
+using platform::testing::sjis;

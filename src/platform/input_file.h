@@ -18,7 +18,7 @@
 #include <string>
 #include <type_traits>
 
-#include "formats/input.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 
 namespace platform {

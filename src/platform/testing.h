@@ -96,6 +96,13 @@ std::vector<std::string> list_dir(const std::string& dir);
 // cannot convert.
 std::string to_cp932(const std::string& utf8);
 
+// UTF-8 text as the Shift-JIS bytes the program writes.
+inline std::string sjis(const std::string& utf8) { return to_cp932(utf8); }
+
+// Whether the system can convert to Shift-JIS (a cross-built test run
+// under an emulator may have no converters).
+inline bool have_cp932() { return !sjis("\xe8\xa1\xa8").empty(); }
+
 // Writes `bytes` to the file `utf8_name` of `dir`, the name given in UTF-8
 // and made in the system's own form of names (Windows: UTF-16), so that it
 // may hold characters that the code page lacks. False when it cannot.

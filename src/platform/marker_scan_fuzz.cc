@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "formats/marker_scan.h"
+#include "platform/marker_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A block of exactly the input's size, so that a read past it is seen.

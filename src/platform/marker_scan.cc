@@ -1,4 +1,4 @@
-#include "formats/marker_scan.h"
+#include "platform/marker_scan.h"
 
 #include <cstring>
 

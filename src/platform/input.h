@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "formats/marker_scan.h"
+#include "platform/marker_scan.h"
 
 // A file too large to be held whole is offered in windows: a long forward
 // search (Input::find_marker) tells it where it has got to, so that the
