@@ -205,7 +205,10 @@ if(NOT SANITIZE AND NOT FUZZ AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME package_lint
     COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package_lint_test.sh pack ${CMAKE_CPACK_COMMAND}
             ${CMAKE_BINARY_DIR})
-  set_tests_properties(package_deb package_lint PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+  # Both run cpack, which first brings this build up to date: never two
+  # builds in one folder at once.
+  set_tests_properties(package_deb package_lint PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+                       RESOURCE_LOCK build_folder)
 endif()
 
 # The Windows zip of make dist-windows, packed and read back: its files, and
