@@ -1,14 +1,12 @@
 #include "driver/rename_job.h"
 
 #include <cerrno>
-#include <optional>
 
 #include "core/messages.h"
 #include "driver/json_objects.h"
 #include "rename/number_lock.h"
 #include "rename/picture_date.h"
 #include "rename/rename.h"
-#include "rename/reserved_names.h"
 #include "rename/template_expand.h"
 
 namespace {
@@ -111,39 +109,7 @@ bool RenameJob::picture(PictureDirectory* dir, const std::string& name, const st
 bool RenameJob::plan(PictureDirectory& dir, CounterFile& counter) {
   int count = counter.next();
   std::string new_name = new_name_for(entry_, counter.name_template(), count, name_encoding_);
-  PlannedNames& names = planned_names(planned_, dir, console_);
-  std::optional<MessageId> why;
-  std::string_view reason;
-  if (is_reserved_name(new_name, own_names_.counter_name, own_names_.page_name,
-                       platform::path_syntax())) {
-    why = MessageId::DryNameReserved;
-    reason = "reserved";
-  } else if (names.exists(dir.files(), new_name)) {
-    why = MessageId::DryNameExists;
-    reason = "exists";
-  } else if (!platform::is_plain_file_name(new_name)) {
-    why = MessageId::DryNameNotPlain;
-    reason = "rename-failed";
-  }
-  if (why) {
-    // The run itself would leave the picture without its name, unless
-    // the name it finds taken is its own (got_its_name).
-    bool own = *why == MessageId::DryNameExists && new_name == entry_.name;
-    if (!own) {
-      failed_ = true;
-      ++script_.counts().failed;
-    }
-    Report said = messages::dry_new_name(console_.language(), shown(dir, entry_.name),
-                                         shown(dir, new_name), *why);
-    if (script_.json()) return object(new_name, own ? "left" : "failed", reason, said);
-    console_.out(said);
-    return true;
-  }
-  names.move(entry_.name, new_name);
-  if (script_.json()) return object(new_name, "would-rename");
-  console_.out(messages::dry_rename(console_.language(), shown(dir, entry_.name),
-                                    shown(dir, new_name), entry_.status == Verdict::Bad));
-  return true;
+  return plan_name(dir, new_name, true, entry_.status == Verdict::Bad, "would-rename");
 }
 
 int RenameJob::finish() {

@@ -22,6 +22,15 @@ class RenamingJob : public Job {
   // `*go_on` holds what picture() returns.
   Reading read_word(PictureDirectory& dir, const std::string& name, const std::string& word,
                     PictureFacts* facts, bool* go_on);
+  // A dry run's step for entry_ to `new_name`, as the run would go without
+  // a change: a name the program keeps, one taken (by the directory or
+  // earlier in the plan) and, with `plain_only`, one that is no plain file
+  // name are said and, but for the picture's own name, failures; any other
+  // is given in the plan and said as "[old]->[new]", with the damaged
+  // picture's note when `damaged` (`would`: the JSON action). False when
+  // the run must end.
+  bool plan_name(PictureDirectory& dir, const std::string& new_name, bool plain_only, bool damaged,
+                 std::string_view would);
   // With --json, the object of the word worked now, with `new_name` as its
   // new path; false when the run must end.
   bool object(std::string_view new_name, std::string_view action, std::string_view reason = {},

@@ -1,11 +1,8 @@
 #include "driver/restore_job.h"
 
-#include <optional>
-
 #include "core/messages.h"
 #include "driver/json_objects.h"
 #include "rename/rename.h"
-#include "rename/reserved_names.h"
 
 RestoreJob::RestoreJob(const Options& options, Console& console) : RenamingJob(options, console) {
   if (counter_.name_template) f_template_ = *counter_.name_template;
@@ -81,32 +78,5 @@ bool RestoreJob::picture(PictureDirectory* dir, const std::string& name, const s
   // As restore_entry would go, without a change; a name the run could not
   // give is a failure here as there.
   std::string target = restore_name(entry_);
-  PlannedNames& names = planned_names(planned_, *dir, console_);
-  std::optional<MessageId> why;
-  std::string_view reason;
-  if (is_reserved_name(target, own_names_.counter_name, own_names_.page_name,
-                       platform::path_syntax())) {
-    why = MessageId::DryNameReserved;
-    reason = "reserved";
-  } else if (names.exists(dir->files(), target)) {
-    why = MessageId::DryNameExists;
-    reason = "exists";
-  }
-  if (why) {
-    bool own = *why == MessageId::DryNameExists && target == entry_.name;
-    if (!own) {
-      failed_ = true;
-      ++counts.failed;
-    }
-    Report said = messages::dry_new_name(console_.language(), shown(*dir, entry_.name),
-                                         shown(*dir, target), *why);
-    if (json) return object(target, own ? "left" : "failed", reason, said);
-    console_.out(said);
-    return true;
-  }
-  names.move(entry_.name, target);
-  if (json) return object(target, "would-restore");
-  console_.out(messages::dry_rename(console_.language(), shown(*dir, entry_.name),
-                                    shown(*dir, target), false));
-  return true;
+  return plan_name(*dir, target, false, false, "would-restore");
 }
